@@ -1,0 +1,36 @@
+# Every target installs what is missing, configures and builds first.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps configure build run test bench sanitize catalogue-report clean
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/bin/caelora
+
+test: build
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target caelora-bench
+	$(BUILD)/bin/caelora-bench --benchmark_min_time=0.2
+
+sanitize:
+	@$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DCAELORA_SANITIZE=ON"
+
+catalogue-report: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target catalogue-report
+
+clean:
+	rm -rf $(BUILD) build-sanitize

@@ -1,0 +1,40 @@
+// The appointed times of Leviticus 23 placed on civil days for one biblical year, the
+// calendar-year list around a moment, and the instant at which each feast is shown.
+#pragma once
+
+#include "biblical.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace sky {
+
+struct FestivalRecord {
+    std::string_view id, name, ref;
+    int n = 0;
+    int d = 0;
+    int day = 0;                 // civil day number of the feast's daylight
+    std::string_view kind;       // "eve", "afternoon" or "night"
+};
+
+struct FestivalList {
+    YearRecord yr;
+    std::vector<FestivalRecord> list;
+};
+
+struct YearListRow {
+    std::string_view id, name, ref;  // ref empty for church rows
+    int day = 0;
+    int days = 0;
+    std::string_view kind;           // "jewish" or "church"
+    int Y = 0;
+    std::optional<YearRecord> yr;    // rows made under the 364-day rules
+};
+
+FestivalList festivalsFor(const YearRecord& yr, std::string_view ffRule);
+FestivalList festivals(int Y, double lat, double lon, std::string_view ffRule);
+std::vector<YearListRow> yearList(double jdUT, double lat, double lon, std::string_view ffRule);
+double festivalTime(int day, std::string_view kind, double lat, double lon);
+
+} // namespace sky
