@@ -1,0 +1,19 @@
+"""Text tables of the catalogue: Bibles, commentary, story, verses, star-name lexicon,
+feast verses, seasons, daily openers, checks, the two counts and the cycles.
+
+build() is called by the catalogue builder once the star tables exist.
+"""
+from pathlib import Path
+from typing import Callable
+
+
+def build(sources: Path, content: Path, stars: dict, report: Callable[[str], None]) -> dict:
+    """Return {table name: JSON-ready value} for every text table.
+
+    sources: the folder of public data sets (bible/, books/, ...).
+    content: the project's own texts (content/).
+    stars:   {"names": {lower-case star name: star index}, "hip": {hip number: star index},
+              "mag": [magnitude by star index]} from the star builder.
+    report:  takes one line for the catalogue report (counts, drops, unresolved items).
+    """
+    return {}
