@@ -1,0 +1,213 @@
+// The catalogue document: every fixed table of the program (stars, names, figures,
+// gazetteer, lexicon and the texts) and the lookups built from it once at start.
+//
+// The tables the C++ side reads directly are parsed into plain structs. The text tables
+// read only by the panels (story, verses, corwent, bible ...) are kept as their raw JSON
+// text, a view into the decompressed document that the Catalogue owns; a reader parses
+// its own table when it needs it (rawTable("story")).
+//
+// Read-only after load; nothing here is thread-aware.
+#pragma once
+
+#include "skylib/stars.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace caelora {
+
+// A document that cannot be read, decompressed or parsed, or that lacks a required
+// table or figure. The message names what failed: "catalogue: stars.mag[17]: not a number".
+class CatalogueError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The `stars` columns as stored: index = star number, brightest first.
+struct StarColumns {
+    std::vector<double> ra;     // degrees, J2000
+    std::vector<double> dec;    // degrees, J2000
+    std::vector<double> pmra;   // mas/yr, already times cos(dec)
+    std::vector<double> pmdec;  // mas/yr
+    std::vector<double> mag;    // visual magnitude
+    std::vector<double> ci;     // B-V
+    std::vector<sky::RadialPair> rad;  // ascending index; rate in 1/yr
+};
+
+struct StarName {
+    int star = 0;
+    std::string name;
+};
+
+enum class FigureRole { Sign, Decan, Other };
+
+// A story figure (`figures`) or one of the other constellations (`others`).
+struct Figure {
+    std::string name;
+    FigureRole role = FigureRole::Other;
+    std::string sign;                      // the figure's sign; empty for others
+    std::vector<std::string> codes;        // IAU abbreviations (others: its one `code`)
+    std::vector<std::array<int, 2>> segs;  // lines, star index to star index
+    std::vector<int> idx;                  // distinct stars of segs, ascending
+};
+
+struct BuildStamp {
+    std::string version;  // empty when missing
+    std::string date;     // empty when missing
+    std::string commit;   // seven characters, "+" when the tree was dirty; may be empty
+};
+
+// "Caelora v0.5.1 · built 13 Nov 2026 · 1a2b3c4", with "dev" and "?" for what is missing.
+std::string stampLine(const BuildStamp& b);
+
+// One gazetteer row; country, admin and zone index the Gazetteer's name lists.
+struct CityRow {
+    std::string name;
+    int country = 0;
+    int admin = -1;  // -1: no first-level division
+    double lat = 0;  // degrees north, two decimals
+    double lon = 0;  // degrees east, two decimals
+    int zone = 0;
+    long long population = 0;
+};
+
+struct Gazetteer {
+    std::vector<std::string> zones;      // IANA names ("Europe/Andorra")
+    std::vector<std::string> countries;
+    std::vector<std::string> admins;
+    std::vector<CityRow> rows;           // most populous first
+};
+
+// One entry of the star-name lexicon (`ashlame`); absent text fields are empty.
+struct AshlameEntry {
+    std::string n;     // the name
+    std::string k;     // "star", "constellation", "sign" or "asterism"
+    std::string g;     // gloss
+    std::string l;     // language; empty when unknown
+    std::string m;     // the star's letter
+    std::string ref;
+    std::string root;
+    int v = -1;        // root found in her verse: 1, 2 (looser), 0; -1 when absent
+    std::string bdb;
+    std::string c;
+    int s = -1;        // star index, or -1
+};
+
+struct AshlameFigure {
+    std::string figure;
+    std::vector<AshlameEntry> entries;
+};
+
+struct AshlRef {
+    int figure = 0;  // index into Catalogue::ashlame
+    int entry = 0;   // index into that figure's entries
+};
+
+// A star name found in a text by the matcher.
+struct StarMatch {
+    std::size_t pos = 0;   // byte offset in the text
+    std::size_t len = 0;   // byte length of the name
+    int star = 0;
+};
+
+// The star-name matcher over `allnames` (Atlas, Sham and Izar left out).
+class StarLexicon {
+public:
+    StarLexicon() = default;
+    StarLexicon(std::span<const StarName> allnames, std::span<const double> mag);
+
+    // Star index of a name, or -1 (exact, case-sensitive).
+    int find(std::string_view name) const;
+    // Whole-word matches, left to right, longest name first, never overlapping.
+    std::vector<StarMatch> matches(std::string_view text) const;
+    // Names in matching order (longest first).
+    const std::vector<StarName>& names() const { return byLength_; }
+
+private:
+    std::vector<StarName> byLength_;
+};
+
+// Splits a text at the star names the lexicon finds; the panels turn each match into a
+// star link ("Show NAME in the sky").
+struct TextPiece {
+    std::string_view text;
+    int star = -1;  // -1: plain text
+};
+std::vector<TextPiece> linkStars(const StarLexicon& lex, std::string_view text);
+
+// Move-only: the lookups point into the tables.
+class Catalogue {
+public:
+    Catalogue() = default;
+    Catalogue(Catalogue&&) = default;
+    Catalogue& operator=(Catalogue&&) = default;
+    Catalogue(const Catalogue&) = delete;
+    Catalogue& operator=(const Catalogue&) = delete;
+
+    // Tables.
+    StarColumns stars;
+    std::vector<StarName> names;      // ascending star index
+    std::vector<StarName> allnames;   // ascending star index
+    std::vector<Figure> figures;      // story order: each sign, then its decans
+    std::vector<Figure> others;       // the other constellations
+    std::vector<std::string> signs;   // "Virgo" ... "Leo"
+    BuildStamp build;
+    Gazetteer cities;
+    std::vector<AshlameFigure> ashlame;  // in the document's key order
+
+    // Lookups, built once after parsing.
+    sky::StarSet S;
+    int N = 0;
+    std::vector<float> MAG, CI;
+    std::vector<double> vDate, HOR;   // 3N each; filled by the frame computation
+    StarLexicon STAR_LEX;
+    const Figure* ORION = nullptr;   // never null after a successful load
+    std::vector<int> FIGSTARS;        // stars of all figures, first appearance order
+
+    const Figure* figure(std::string_view name) const;           // FIGBYNAME; nullptr
+    std::span<const int> figuresOf(int star) const;              // FIGOF: figure indices
+    std::span<const AshlRef> ashlameOf(int star) const;          // ASHL
+    const AshlameEntry& entry(const AshlRef& r) const;
+    std::string_view nameOf(int star) const;                     // NAMES; "" when none
+    std::string_view anyNameOf(int star) const;                  // ALLN; "" when none
+
+    // Raw JSON text of a top-level table ("story", "bible", ...); "" when absent.
+    std::string_view rawTable(std::string_view key) const;
+    bool has(std::string_view key) const { return !rawTable(key).empty(); }
+
+private:
+    friend Catalogue parseCatalogue(std::string json);
+    struct RawTable {
+        std::string key;
+        std::size_t pos = 0, len = 0;  // into json_
+    };
+    std::string json_;  // the whole document
+    std::vector<RawTable> raw_;
+    std::vector<std::pair<std::string_view, int>> figByName_;  // sorted by name
+    std::vector<int> figOfStart_, figOf_;     // CSR: star -> figure indices
+    std::vector<int> ashlStart_;              // CSR: star -> ashl_
+    std::vector<AshlRef> ashl_;
+    std::vector<int> nameAt_, allNameAt_;     // star -> index into names/allnames, or -1
+};
+
+// Parses a JSON document (not compressed) and builds the lookups.
+Catalogue parseCatalogue(std::string json);
+// Decompresses a Brotli document, then parses it.
+Catalogue loadCatalogue(std::span<const std::byte> brotli);
+// Reads a file: Brotli when its name ends in ".br", plain JSON otherwise.
+Catalogue loadCatalogueFile(const std::string& path);
+// The document compiled into the program. Throws CatalogueError.
+Catalogue loadEmbeddedCatalogue();
+
+// The compressed document compiled into the program.
+std::span<const std::byte> embeddedCatalogue();
+// CREDITS.md as compiled into the program: the sources, their licences and attributions.
+std::string_view creditsText();
+
+} // namespace caelora
