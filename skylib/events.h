@@ -2,6 +2,8 @@
 // Moons, the March equinox, sunsets (cached) and conjunctions. All instants are JD UT.
 #pragma once
 
+#include "planets.h"
+
 #include <string_view>
 #include <vector>
 
@@ -28,5 +30,6 @@ std::vector<Conjunction> conjunctions(std::string_view A, std::string_view B, do
 double elongationDeg(double jdUT);                      // wrap180(moon - sun)
 double sunAltAt(double jdUT, double lat, double lon);   // geometric, degrees
 double moonAltAt(double jdUT, double lat, double lon);  // topocentric, degrees
+BodyPosition moonOfDate(double jdTT);                   // bodies(jdTT)[Moon] alone
 
 } // namespace sky

@@ -1,0 +1,330 @@
+// Biblical years under the five month rules, the year cache, and the biblical date of an
+// instant. Lunar months start on the evening of the first visible crescent (crescent.cpp);
+// the fixed rule is the arithmetic Hebrew calendar of Reingold & Dershowitz, "Calendrical
+// Calculations" (molad of Tishri and the four postponements); the 364-day year is that of
+// 1 Enoch 72-82 and Jubilees 6, counted from the March equinox of 3761 BC.
+#include "biblical.h"
+
+#include "calendar.h"
+#include "crescent.h"
+#include "events.h"
+#include "placekey.h"
+#include "types.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+
+namespace sky {
+namespace {
+
+constexpr std::string_view kObserved = "observed";
+constexpr std::string_view kObservedLeap = "observedLeap";
+constexpr std::string_view kFixed = "fixed";
+constexpr std::string_view kEnochA = "enochA";
+constexpr std::string_view kEnochB = "enochB";
+constexpr std::array<std::string_view, 5> kRules = {kObserved, kObservedLeap, kFixed, kEnochA, kEnochB};
+
+// The library's one global setting; single-threaded like the caches.
+std::string_view g_monthRule = kObserved;
+
+constexpr int kSaturday = 5;
+constexpr int kWednesday = 2;
+
+// ---- Observed crescent months -------------------------------------------------------
+
+constexpr double kFirstConjLeadDays = 33;   // first search starts this far before the equinox
+constexpr double kNextConjAfterDays = 20;   // from one conjunction to the search for the next
+constexpr int kMaxNisanMoves = 3;
+
+MonthRecord monthFrom(int n, double conj, const CrescentEvening& cr) {
+    return {n, conj, cr.day, cr.day + 1, cr.q};
+}
+
+// Months 2..14 chained from month 1 by one lunation each.
+void chainMonths(YearRecord& yr, double conj, double lat, double lon) {
+    for (int n = 2; n <= 14; ++n) {
+        conj = newMoonAfter(conj + kNextConjAfterDays);
+        yr.months[n - 1] = monthFrom(n, conj, firstCrescent(conj, lat, lon));
+    }
+}
+
+// Nisan is the first crescent month whose 14th day falls on or after the equinox's day.
+YearRecord observedYear(int Y, double lat, double lon) {
+    YearRecord yr;
+    yr.Y = Y;
+    const double eq = marchEquinox(Y);
+    yr.equinox = eq;
+    const int eqDay = civilDay(eq, lon);
+    double conj = newMoonAfter(eq - kFirstConjLeadDays);
+    CrescentEvening cr = firstCrescent(conj, lat, lon);
+    for (int moves = 0; moves < kMaxNisanMoves && cr.day + 14 < eqDay; ++moves) {
+        conj = newMoonAfter(conj + kNextConjAfterDays);
+        cr = firstCrescent(conj, lat, lon);
+    }
+    yr.months[0] = monthFrom(1, conj, cr);
+    chainMonths(yr, conj, lat, lon);
+    return yr;
+}
+
+// Nisan is the crescent month whose first day lies nearest the fixed calendar's Nisan 1, so
+// the 19-year cycle decides the leap years; a tie goes to the earlier lunation.
+YearRecord observedLeapYear(int Y, double lat, double lon) {
+    const int fx = fixedYear(Y).months[0].start;
+    const double c1 = newMoonAfter(fx - lon / 360 - 16);
+    const double c2 = newMoonAfter(c1 + kNextConjAfterDays);
+    const CrescentEvening r1 = firstCrescent(c1, lat, lon);
+    const CrescentEvening r2 = firstCrescent(c2, lat, lon);
+    const bool first = std::abs(r1.day + 1 - fx) <= std::abs(r2.day + 1 - fx);
+    YearRecord yr;
+    yr.Y = Y;
+    yr.equinox = marchEquinox(Y);
+    yr.rule = std::string(kObservedLeap);
+    yr.months[0] = first ? monthFrom(1, c1, r1) : monthFrom(1, c2, r2);
+    chainMonths(yr, first ? c1 : c2, lat, lon);
+    return yr;
+}
+
+// ---- Fixed Hebrew calendar (Reingold & Dershowitz) ------------------------------------
+
+// Calendar years past 12800 ask for Hebrew years whose part counts overflow 32 bits.
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+std::int64_t floorMod(std::int64_t a, std::int64_t b) { return a - b * floorDiv(a, b); }
+
+// Days from the epoch to the molad of Tishri of year y, delayed a day when the molad falls
+// on a Sunday, Wednesday or Friday (the "lo ADU rosh" postponement).
+std::int64_t hebrewElapsedDays(std::int64_t y) {
+    const std::int64_t months = floorDiv(235 * y - 234, 19);
+    const std::int64_t parts = 12084 + 13753 * months;
+    std::int64_t days = 29 * months + floorDiv(parts, 25920);
+    if (floorMod(3 * (days + 1), 7) < 3) ++days;
+    return days;
+}
+
+constexpr std::int64_t kHebrewEpochRD = -1373427;  // R.D. of 1 Tishri AM 1 (Julian 7 Oct 3761 BC)
+constexpr std::int64_t kRdToCivilDay = 1721425;    // R.D. 1 = 1 January AD 1 (Gregorian)
+constexpr int kCalendarToHebrewYear = 3760;        // Nisan of calendar year Y lies in AM Y + 3760
+constexpr int kNisanToTishriDays = 177;            // Nisan..Elul: 30+29+30+29+30+29
+
+int toInt(std::int64_t v) {
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        throw SkyError("date out of range");
+    return static_cast<int>(v);
+}
+
+// ---- 364-day calendar -----------------------------------------------------------------
+
+// First day of months 1..12 within the 364-day year: 30, 30, 31 days, four times.
+constexpr std::array<int, 12> E_MONTH_START = {0, 30, 60, 91, 121, 151, 182, 212, 242, 273, 303, 333};
+constexpr double TROP_YEAR = 365.2422;
+constexpr int ENOCH_CREATION = -3760;   // 3761 BC
+constexpr double kCreationLonDeg = 35.21;  // Jerusalem, for the civil day of the creation equinox
+constexpr int kEnochYearDays = 364;
+
+std::int64_t enochStart64(std::int64_t j) {
+    const CreationEpoch& ep = enochEpoch();
+    std::int64_t weeks = 0;
+    if (g_monthRule == kEnochB) {
+        // Add a week whenever the mean equinox would slip 7 days past the New Year.
+        const double w = std::floor((ep.delta0 + (TROP_YEAR - kEnochYearDays) * static_cast<double>(j)) / 7);
+        weeks = w > 0 ? static_cast<std::int64_t>(w) : 0;
+    }
+    return ep.N0W + kEnochYearDays * j + 7 * weeks;
+}
+
+// ---- Day labels -----------------------------------------------------------------------
+
+void addLabels(BiblicalDate& d) {
+    const int n = d.n, day = d.day;
+    if (n == 1 && day == 14) d.festival.push_back("Passover");
+    if (n == 1 && day >= 15 && day <= 21) d.festival.push_back("Unleavened Bread");
+    if (n == 7 && day == 1) d.festival.push_back("Trumpets");
+    if (n == 7 && day == 10) d.festival.push_back("Day of Atonement");
+    if (n == 7 && day >= 15 && day <= 21) d.festival.push_back("Tabernacles");
+    if (n == 7 && day == 22) d.festival.push_back("Eighth day");
+    if (day == 1) d.festival.push_back("New Moon");
+    if (d.weekday == kSaturday) d.festival.push_back("Sabbath");
+}
+
+const std::array<std::string, 12> kNumberedMonthNames = [] {
+    std::array<std::string, 12> names;
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = "Month " + std::to_string(i + 1);
+    return names;
+}();
+
+// NISAN_YEARS: "rule|Y|lat|lon" -> the year built under that rule. Never emptied; the
+// node-based map keeps every returned reference valid for the life of the library.
+// Single-threaded, like the whole library.
+std::unordered_map<std::string, YearRecord>& nisanYears() {
+    static std::unordered_map<std::string, YearRecord> years;
+    return years;
+}
+
+} // namespace
+
+void setMonthRule(std::string_view rule) {
+    g_monthRule = kObserved;
+    for (std::string_view r : kRules)
+        if (r == rule) g_monthRule = r;
+}
+
+std::string_view getMonthRule() { return g_monthRule; }
+
+bool isEnochRule(std::string_view rule) { return rule == kEnochA || rule == kEnochB; }
+
+int hebNewYear(int y) {
+    const std::int64_t e0 = hebrewElapsedDays(std::int64_t{y} - 1);
+    const std::int64_t e1 = hebrewElapsedDays(y);
+    const std::int64_t e2 = hebrewElapsedDays(std::int64_t{y} + 1);
+    // Keep every year 353-355 or 383-385 days long.
+    const int correction = e2 - e1 == 356 ? 2 : e1 - e0 == 382 ? 1 : 0;
+    return toInt(kHebrewEpochRD + e1 + correction + kRdToCivilDay);
+}
+
+YearRecord fixedYear(int Y) {
+    const std::int64_t H = std::int64_t{Y} + kCalendarToHebrewYear;
+    if (H < 1) throw SkyError("before the Hebrew epoch");
+    const int ny = hebNewYear(toInt(H + 1));
+    const int len = hebNewYear(toInt(H + 2)) - ny;
+    const bool leap = len > 355;
+    const std::array<int, 13> lengths = {
+        30, 29, 30, 29, 30, 29, 30,                  // Nisan .. Tishri
+        (len == 355 || len == 385) ? 30 : 29,        // Cheshvan, long in a "complete" year
+        (len == 353 || len == 383) ? 29 : 30,        // Kislev, short in a "deficient" year
+        29, 30,                                      // Tevet, Shevat
+        leap ? 30 : 29,                              // Adar I or Adar
+        29};                                         // Adar II, or the next Nisan's first 29 days
+    YearRecord yr;
+    yr.Y = Y;
+    yr.rule = std::string(kFixed);
+    int start = ny - kNisanToTishriDays;
+    for (int n = 1; n <= 14; ++n) {
+        yr.months[n - 1] = {n, std::nullopt, start - 1, start, std::nullopt};
+        if (n < 14) start += lengths[n - 1];
+    }
+    yr.equinox = marchEquinox(Y);
+    return yr;
+}
+
+// The creation equinox as a local-mean-time day at Jerusalem, moved to the nearest Wednesday.
+const CreationEpoch& enochEpoch() {
+    static const CreationEpoch epoch = [] {
+        CreationEpoch ep;
+        ep.E0 = marchEquinox(ENOCH_CREATION) + kCreationLonDeg / 360;
+        const int N0 = static_cast<int>(std::floor(ep.E0 + 0.5));
+        const int w = weekdayOf(N0);
+        ep.shift = ((kSaturday - w) % 7 + 7) % 7 - 3;
+        ep.N0W = N0 + ep.shift;
+        ep.delta0 = ep.E0 - (ep.N0W - 0.5);
+        return ep;
+    }();
+    return epoch;
+}
+
+int enochStart(int j) { return toInt(enochStart64(j)); }
+
+int enochYearOfDay(int N) {
+    const int N0W = enochEpoch().N0W;
+    if (N < N0W) throw SkyError("before the creation epoch");
+    // Start near the answer (enochB years average a tropical year), then walk to it.
+    const double meanYear = g_monthRule == kEnochB ? TROP_YEAR : kEnochYearDays;
+    std::int64_t j = static_cast<std::int64_t>(std::floor((std::int64_t{N} - N0W) / meanYear));
+    while (j > 0 && enochStart64(j) > N) --j;
+    while (enochStart64(j + 1) <= N) ++j;
+    return toInt(j);
+}
+
+YearRecord enochYearObj(int j) {
+    const int ny = enochStart(j);
+    const int next = toInt(enochStart64(std::int64_t{j} + 1));
+    YearRecord yr;
+    yr.Y = CAL_OF_DAY(ny).Y;
+    yr.rule = std::string(g_monthRule);
+    yr.j = j;
+    yr.ny = ny;
+    yr.len = next - ny;
+    for (int n = 1; n <= 12; ++n) {
+        const int start = ny + E_MONTH_START[n - 1];
+        yr.months[n - 1] = {n, std::nullopt, start - 1, start, std::nullopt};
+    }
+    yr.months[12] = {13, std::nullopt, ny + kEnochYearDays - 1, ny + kEnochYearDays, std::nullopt};
+    yr.months[13] = {14, std::nullopt, next - 1, next, std::nullopt};
+    return yr;
+}
+
+const YearRecord& biblicalYear(int Y, double lat, double lon) {
+    if (!std::isfinite(lat) || !std::isfinite(lon)) throw SkyError("not a place");
+    const std::string_view rule = g_monthRule;
+    std::string key = detail::placeKey(std::string(rule) + '|' + std::to_string(Y), lat, lon);
+    auto& cache = nisanYears();
+    if (const auto it = cache.find(key); it != cache.end()) return it->second;
+
+    YearRecord yr;
+    if (rule == kFixed) {
+        yr = fixedYear(Y);
+    } else if (rule == kObservedLeap) {
+        yr = observedLeapYear(Y, lat, lon);
+    } else if (isEnochRule(rule)) {
+        const double eq = marchEquinox(Y);
+        yr = enochYearObj(enochYearOfDay(civilDay(eq, lon)));
+        yr.equinox = eq;
+        yr.Y = Y;
+    } else {
+        yr = observedYear(Y, lat, lon);
+    }
+    return cache.emplace(std::move(key), std::move(yr)).first->second;
+}
+
+std::optional<BiblicalDate> hebrewDate(double jdUT, double lat, double lon) {
+    const int civ = civilDay(jdUT, lon);  // throws SkyError for NaN
+    const double ss = sunsetOnDay(civ, lat, lon);
+    if (std::isnan(ss)) throw SkyError("not a place");
+    const int hd = jdUT >= ss ? civ + 1 : civ;
+
+    BiblicalDate d;
+    d.hebDay = hd;
+    d.weekday = weekdayOf(hd);
+
+    if (isEnochRule(g_monthRule)) {
+        const int ny = enochStart(enochYearOfDay(hd));
+        const int c = hd - ny;
+        d.Y = CAL_OF_DAY(ny).Y;
+        if (c >= kEnochYearDays) {
+            d.n = 13;
+            d.name = "Intercalary week";
+            d.day = c - (kEnochYearDays - 1);
+            if (d.weekday == kSaturday) d.festival.push_back("Sabbath");
+            return d;
+        }
+        int n = 1;
+        while (n < 12 && E_MONTH_START[n] <= c) ++n;
+        d.n = n;
+        d.name = kNumberedMonthNames[n - 1];
+        d.day = c - E_MONTH_START[n - 1] + 1;
+        addLabels(d);
+        return d;
+    }
+
+    const int Yc = CAL_OF_DAY(hd).Y;
+    const YearRecord* yr = &biblicalYear(Yc, lat, lon);
+    if (hd < yr->months[0].start) yr = &biblicalYear(Yc - 1, lat, lon);
+    for (int i = 0; i < 13; ++i) {
+        const MonthRecord& m = yr->months[i];
+        if (m.start <= hd && hd < yr->months[i + 1].start) {
+            d.Y = yr->Y;
+            d.n = m.n;
+            d.name = HEB_MONTHS[i];
+            d.day = hd - m.start + 1;
+            addLabels(d);
+            return d;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace sky
