@@ -57,7 +57,7 @@ std::string normName(std::string_view utf8) {
     return out;
 }
 
-std::string cityLabel(const CityTable& t, const CityRow& r) {
+std::string cityLabel(const Gazetteer& t, const CityRow& r) {
     std::string s = r.name;
     if (r.admin >= 0 && static_cast<std::size_t>(r.admin) < t.admins.size()) s += ", " + t.admins[r.admin];
     if (r.country >= 0 && static_cast<std::size_t>(r.country) < t.countries.size())
@@ -65,7 +65,7 @@ std::string cityLabel(const CityTable& t, const CityRow& r) {
     return s;
 }
 
-CitySearch::CitySearch(const CityTable& table) : table_(table) {
+CitySearch::CitySearch(const Gazetteer& table) : table_(table) {
     keys_.reserve(table.rows.size());
     for (const CityRow& r : table.rows) {
         Key k;
@@ -89,7 +89,7 @@ CityHit CitySearch::hit(std::size_t i) const {
     h.lat = r.lat;
     h.lon = r.lon;
     if (r.zone >= 0 && static_cast<std::size_t>(r.zone) < table_.zones.size()) h.zone = table_.zones[r.zone];
-    h.pop = r.pop;
+    h.pop = r.population;
     return h;
 }
 

@@ -2,25 +2,13 @@
 // Rows are sorted by population, largest first; the ranking relies on that order.
 #pragma once
 
+#include "data/catalogue.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace caelora {
-
-struct CityRow {
-    std::string name;   // with diacritics
-    int country = 0;    // index into CityTable::countries
-    int admin = -1;     // index into CityTable::admins, -1 when none
-    double lat = 0, lon = 0;
-    int zone = 0;       // index into CityTable::zones
-    long long pop = 0;
-};
-
-struct CityTable {
-    std::vector<std::string> zones, countries, admins;
-    std::vector<CityRow> rows;
-};
 
 struct CityHit {
     std::string label;
@@ -34,19 +22,19 @@ struct CityHit {
 std::string normName(std::string_view utf8);
 
 // "Name, Division, Country" (the division only when the row has one).
-std::string cityLabel(const CityTable& t, const CityRow& r);
+std::string cityLabel(const Gazetteer& t, const CityRow& r);
 
 // The search over one table, with the normalised keys built once (CITY_KEY).
 class CitySearch {
 public:
-    explicit CitySearch(const CityTable& table);
+    explicit CitySearch(const Gazetteer& table);
 
     // At most 8 hits: names beginning with the first word, most populous first; then, when
     // fewer than 8 and the first word has more than 2 characters, names with a later word
     // beginning with it. Every further word must occur in the name, division and country.
     std::vector<CityHit> search(std::string_view query) const;
 
-    const CityTable& table() const { return table_; }
+    const Gazetteer& table() const { return table_; }
 
 private:
     struct Key {
@@ -57,7 +45,7 @@ private:
     };
     CityHit hit(std::size_t i) const;
 
-    const CityTable& table_;
+    const Gazetteer& table_;
     std::vector<Key> keys_;
 };
 
