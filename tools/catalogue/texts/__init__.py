@@ -6,7 +6,19 @@ build() is called by the catalogue builder once the star tables exist.
 from pathlib import Path
 from typing import Callable
 
+import json
+
 from .bible import bible_table, load_bibles
+from .chapters import locate
+from .corwent import corwent_table
+from .story import story_table
+from .tei import parse_tei
+
+COMMENTARY = "books/1893-witness-of-the-stars/49018-tei.tei"
+
+
+def _content(content: Path, name: str):
+    return json.loads((content / name).read_text(encoding="utf-8"))
 
 
 def build(sources: Path, content: Path, stars: dict, report: Callable[[str], None]) -> dict:
@@ -29,4 +41,18 @@ def build(sources: Path, content: Path, stars: dict, report: Callable[[str], Non
            f"packed kjv {len(tables['bible']['kjv']):,} and bsb {len(tables['bible']['bsb']):,} Base64 characters")
     for note in bibles.notes:
         report(f"bible: {note}")
+
+    commentary = parse_tei((sources / COMMENTARY).read_text(encoding="utf-8"))
+    for issue in commentary.issues:
+        report(f"commentary: line {issue.line}: {issue.message}")
+    chapters, problem = locate(commentary)
+    if problem:
+        report(f"commentary: {problem}; story, corwent, verses and ashlame left out")
+        return tables
+    tables["story"] = story_table(chapters, _content(content, "story_labels.json"), report)
+    tables["corwent"] = corwent_table(chapters)
+    secs = [s for v in tables["corwent"].values() for s in v]
+    report(f"story: {len(tables['story']['chapters'])} chapters, {len(tables['story']['books'])} books")
+    report(f"corwent: {len(secs)} sections, {sum(len(s['items']) for s in secs)} items, "
+           f"{sum(len(s['notes']) for s in secs)} footnotes")
     return tables

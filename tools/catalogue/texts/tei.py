@@ -25,6 +25,8 @@ class Division:
     head: str = ""
     items: list = field(default_factory=list)     # [kind, text, page]
     notes: dict = field(default_factory=dict)     # "N" -> text
+    centred: set = field(default_factory=set)     # indices of centred items (subtitles)
+    plates: list = field(default_factory=list)    # captions of the plates and figures
     children: list = field(default_factory=list)  # nested Divisions
 
 
@@ -71,7 +73,10 @@ def _division(div, state) -> Division:
         elif tag == "pb":
             state.page = _page(child)
         elif tag == "p":
+            before = len(d.items)
             _paragraph(child, state, d, "p")
+            if "center" in child.get("rend", "") and len(d.items) > before:
+                d.centred.add(before)
         elif tag in ("quote", "lg"):
             _verse_block(child, state, d)
         # index, anchor, divGen and the like carry no text
@@ -114,7 +119,11 @@ def _inline(node, state, d, in_head=False, italic=False, qdepth=0) -> str:
     parts = [node.text or ""]
     for child in node:
         tag = child.tag
-        if tag in _SKIP:
+        if tag == "figure":
+            head = child.find("head")
+            if head is not None:
+                d.plates.append(_tidy("".join(head.itertext())))
+        elif tag in _SKIP:
             pass
         elif tag == "pb":
             state.page = _page(child)

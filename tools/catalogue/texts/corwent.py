@@ -1,0 +1,20 @@
+"""The commentary table: for each sign, its chapter of the 1893 commentary as sections
+(the sign's own text, then each decan section) with items, page numbers and footnotes.
+Only the twelve chapters are taken: the Project Gutenberg header, licence, the book's
+front matter and back matter are not part of the story's text."""
+
+
+def corwent_table(chapters) -> dict:
+    table = {}
+    for ch in chapters:
+        sections = []
+        for i, sec in enumerate(ch.sections):
+            d = sec.division
+            sections.append({
+                "fig": sec.keys[0],
+                "head": "" if i == 0 else d.head,
+                "items": [list(item) for item in d.items],
+                "notes": dict(sorted(d.notes.items(), key=lambda kv: int(kv[0]))),
+            })
+        table[ch.sign] = sections
+    return table
