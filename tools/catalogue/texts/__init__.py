@@ -13,6 +13,7 @@ from .chapters import locate
 from .corwent import corwent_table
 from .story import story_table
 from .tei import parse_tei
+from .verses import verses_tables
 
 COMMENTARY = "books/1893-witness-of-the-stars/49018-tei.tei"
 
@@ -48,7 +49,12 @@ def build(sources: Path, content: Path, stars: dict, report: Callable[[str], Non
     chapters, problem = locate(commentary)
     if problem:
         report(f"commentary: {problem}; story, corwent, verses and ashlame left out")
-        return tables
+    
+    top, every = verses_tables(chapters, bibles, _content(content, "verses_editorial.json"), report)
+    tables["verses"], tables["versesAll"] = top, every
+    report(f"verses: {len(top)} top picks; versesAll: {len(every)} records "
+           f"({sum(1 for r in every if r['how'].startswith('quoted'))} quoted in full)")
+    return tables
     tables["story"] = story_table(chapters, _content(content, "story_labels.json"), report)
     tables["corwent"] = corwent_table(chapters)
     secs = [s for v in tables["corwent"].values() for s in v]
