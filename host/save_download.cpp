@@ -1,0 +1,238 @@
+// Saving a file into the download folder. Every file-system step is taken relative to one open
+// handle on the folder, so a folder renamed or replaced half-way cannot redirect the write.
+// The bytes go to a hidden temporary file first (O_CREAT|O_EXCL|O_NOFOLLOW), are flushed to
+// disk, and are then hard-linked under the free name: link() never replaces an existing entry,
+// so a name taken between the existence test and the link moves on to the next number, and a
+// crash never leaves a half-written file under the final name.
+#include "host/save_download.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+#include <limits>
+#include <random>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace caelora {
+namespace {
+
+SaveResult fail(std::string text) { return {false, std::move(text)}; }
+
+std::string errnoText(int err) { return std::generic_category().message(err); }
+
+bool keptAsIs(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.';
+}
+
+// Bytes taken by the code point (or the maximal ill-formed part) starting at s[i]; follows the
+// well-formed table of Unicode 15, section 3.9, table 3-7.
+std::size_t codePointLength(std::string_view s, std::size_t i)
+{
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    std::size_t need = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // range of the first continuation byte
+    if (c >= 0xC2 && c <= 0xDF) need = 1;
+    else if (c == 0xE0) need = 2, lo = 0xA0;
+    else if (c == 0xED) need = 2, hi = 0x9F;
+    else if (c >= 0xE1 && c <= 0xEF) need = 2;
+    else if (c == 0xF0) need = 3, lo = 0x90;
+    else if (c == 0xF4) need = 3, hi = 0x8F;
+    else if (c >= 0xF1 && c <= 0xF3) need = 3;
+    std::size_t len = 1;
+    for (std::size_t k = 0; k < need; ++k) {
+        if (i + len >= s.size()) break;
+        const unsigned char cc = b(i + len);
+        if (cc < (k == 0 ? lo : 0x80) || cc > (k == 0 ? hi : 0xBF)) break;
+        ++len;
+    }
+    return len;
+}
+
+int writeAll(int fd, std::span<const std::byte> bytes)
+{
+    const std::byte* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Closes the descriptors it owns on every path out.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    // close() can report a deferred write error (NFS, quotas): it must not be lost.
+    int closeChecked()
+    {
+        const int r = ::close(fd);
+        fd = -1;
+        return r == 0 ? 0 : errno;
+    }
+};
+
+// Creates an unused hidden file in the folder; returns its descriptor or -errno.
+int createTemp(int dir, std::string& tempName)
+{
+    std::mt19937_64 rng(std::random_device{}());
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, ".caelora-%016llx.part",
+                      static_cast<unsigned long long>(rng()));
+        const int fd = ::openat(dir, buf, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            tempName = buf;
+            return fd;
+        }
+        if (errno != EEXIST) return -errno;
+    }
+    return -EEXIST;
+}
+
+// Writes the bytes straight to a new file of that name; for folders whose file system has
+// neither hard links nor an atomic no-replace rename. Returns 0, EEXIST or another errno.
+int writeExclusive(int dir, const std::string& name, std::span<const std::byte> bytes)
+{
+    Fd out(::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (out.fd < 0) return errno;
+    int err = writeAll(out.fd, bytes);
+    if (err == 0 && ::fsync(out.fd) != 0) err = errno;
+    const int closeErr = out.closeChecked();
+    if (err == 0) err = closeErr;
+    if (err != 0) ::unlinkat(dir, name.c_str(), 0);
+    return err;
+}
+
+// Puts the finished temporary file under `name` without replacing anything; `tempMoved` says
+// whether the temporary name is gone. Returns 0, EEXIST when the name is taken, or another errno.
+int placeWithoutReplacing(int dir, const std::string& tempName, const std::string& name,
+                          std::span<const std::byte> bytes, bool& tempMoved)
+{
+    if (::linkat(dir, tempName.c_str(), dir, name.c_str(), 0) == 0) return 0;
+    const int linkErr = errno;
+    if (linkErr != EPERM && linkErr != ENOTSUP && linkErr != EOPNOTSUPP && linkErr != ENOSYS &&
+        linkErr != EMLINK)
+        return linkErr;
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(dir, tempName.c_str(), dir, name.c_str(), RENAME_NOREPLACE) == 0) {
+        tempMoved = true;
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP) return errno;
+#endif
+    return writeExclusive(dir, name, bytes);
+}
+
+}  // namespace
+
+bool isHeaderText(std::string_view value)
+{
+    for (const char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c != '\t' && (c < 32 || c > 126)) return false;
+    }
+    return true;
+}
+
+std::string cleanFileName(std::string_view name)
+{
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x80) {
+            out += keptAsIs(c) ? static_cast<char>(c) : '_';
+            ++i;
+        } else {
+            out += '_';
+            i += codePointLength(name, i);
+        }
+    }
+    out.erase(0, out.find_first_not_of('.'));
+    return out;
+}
+
+std::string numberedName(std::string_view cleanName, long long n)
+{
+    if (n < 2) return std::string(cleanName);
+    const std::size_t dot = cleanName.rfind('.');
+    const std::string_view stem = dot == std::string_view::npos ? cleanName : cleanName.substr(0, dot);
+    const std::string_view ext = dot == std::string_view::npos ? std::string_view{} : cleanName.substr(dot);
+    std::string out(stem);
+    out += '-';
+    out += std::to_string(n);
+    out += ext;
+    return out;
+}
+
+SaveResult save_download(const DownloadsFolder& folder, const std::optional<std::string>& xName,
+                         BodyKind kind, std::span<const std::byte> body)
+{
+    if (kind != BodyKind::RawBytes) return fail("expected raw bytes");
+    if (!xName || !isHeaderText(*xName)) return fail("missing file name");
+    const std::string name = cleanFileName(*xName);
+    if (name.empty()) return fail("empty file name");
+    if (folder.path.empty())
+        return fail(folder.error.empty() ? "the download folder could not be determined" : folder.error);
+
+    // The folder itself may be a symlink the user set up (Downloads on another disk): follow it.
+    Fd dir(::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd < 0) return fail(errnoText(errno));
+
+    std::string tempName;
+    const int tfd = createTemp(dir.fd, tempName);
+    if (tfd < 0) return fail(errnoText(-tfd));
+    {
+        Fd temp(tfd);
+        int err = writeAll(temp.fd, body);
+        // Flushed before it gets its name, so a crash cannot leave an empty or partial file there.
+        if (err == 0 && ::fsync(temp.fd) != 0) err = errno;
+        const int closeErr = temp.closeChecked();
+        if (err == 0) err = closeErr;
+        if (err != 0) {
+            ::unlinkat(dir.fd, tempName.c_str(), 0);
+            return fail(errnoText(err));
+        }
+    }
+
+    // The counter is 32-bit signed; past its top there is no free name left to try.
+    constexpr long long lastN = std::numeric_limits<std::int32_t>::max();
+    int err = EEXIST;
+    bool tempMoved = false;
+    std::string target;
+    for (long long n = 1; n <= lastN; n = (n == 1 ? 2 : n + 1)) {
+        target = numberedName(name, n);
+        struct stat st;
+        // lstat semantics: a dangling symlink is "something of that name" too.
+        if (::fstatat(dir.fd, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        if (errno != ENOENT) {
+            err = errno;
+            break;
+        }
+        err = placeWithoutReplacing(dir.fd, tempName, target, body, tempMoved);
+        if (err != EEXIST) break;
+    }
+    if (!tempMoved) ::unlinkat(dir.fd, tempName.c_str(), 0);
+    if (err != 0) return fail(errnoText(err));
+    return {true, (folder.path / target).string()};
+}
+
+}  // namespace caelora
