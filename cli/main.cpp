@@ -1,0 +1,12 @@
+// caelora-sky: the engine on the command line (see command.h).
+#include "cli/command.h"
+
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return caelora::cli::runCommand(args, std::cin, std::cout, std::cerr);
+}
