@@ -127,6 +127,7 @@ struct ViewWide {
     double K = 1;                      // interface scale of the TV layout
     bool reduceMotion = false;         // the system's reduce-motion setting
     double startMs = 0;                // monotonic ms at program start (twinkle clock origin)
+    double ringTurn = 0;               // the Ring view's turn, degrees; changed only by dragging
 };
 
 } // namespace caelora
