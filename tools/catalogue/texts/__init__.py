@@ -8,6 +8,8 @@ from typing import Callable
 
 import json
 
+from .ashlame import ashlame_table
+from .bayer import parse_bayer_csv
 from .bible import bible_table, load_bibles
 from .chapters import locate
 from .corwent import corwent_table
@@ -16,6 +18,7 @@ from .tei import parse_tei
 from .verses import verses_tables
 
 COMMENTARY = "books/1893-witness-of-the-stars/49018-tei.tei"
+HYG = "stars/hyg_v30_fallback/hygdata_processed_mag65.csv"
 
 
 def _content(content: Path, name: str):
@@ -33,32 +36,47 @@ def build(sources: Path, content: Path, stars: dict, report: Callable[[str], Non
     """
     sources, content = Path(sources), Path(content)
     tables = {}
-
     bibles = load_bibles(sources)
     tables["bible"] = bible_table(bibles)
+    _report_bible(tables["bible"], bibles, report)
+    tables.update(_story_tables(sources, content, stars, bibles, report))
+    return tables
+
+
+def _report_bible(table, bibles, report):
     report(f"bible: 66 books, {sum(len(b) for b in bibles.kjv)} chapters, "
            f"{sum(len(c) for b in bibles.kjv for c in b)} verses; "
-           f"{sum(len(h) for h in tables['bible']['heads'].values())} heading groups; "
-           f"packed kjv {len(tables['bible']['kjv']):,} and bsb {len(tables['bible']['bsb']):,} Base64 characters")
+           f"{sum(len(h) for h in table['heads'].values())} heading groups; "
+           f"packed kjv {len(table['kjv']):,} and bsb {len(table['bsb']):,} Base64 characters")
     for note in bibles.notes:
         report(f"bible: {note}")
 
+
+def _story_tables(sources, content, stars, bibles, report) -> dict:
+    """story, corwent, verses, versesAll and ashlame, all read from the 1893 commentary."""
     commentary = parse_tei((sources / COMMENTARY).read_text(encoding="utf-8"))
     for issue in commentary.issues:
         report(f"commentary: line {issue.line}: {issue.message}")
     chapters, problem = locate(commentary)
     if problem:
         report(f"commentary: {problem}; story, corwent, verses and ashlame left out")
-    
-    top, every = verses_tables(chapters, bibles, _content(content, "verses_editorial.json"), report)
-    tables["verses"], tables["versesAll"] = top, every
-    report(f"verses: {len(top)} top picks; versesAll: {len(every)} records "
-           f"({sum(1 for r in every if r['how'].startswith('quoted'))} quoted in full)")
-    return tables
-    tables["story"] = story_table(chapters, _content(content, "story_labels.json"), report)
-    tables["corwent"] = corwent_table(chapters)
-    secs = [s for v in tables["corwent"].values() for s in v]
-    report(f"story: {len(tables['story']['chapters'])} chapters, {len(tables['story']['books'])} books")
+        return {}
+    t = {}
+    t["story"] = story_table(chapters, _content(content, "story_labels.json"), report)
+    t["corwent"] = corwent_table(chapters)
+    secs = [s for v in t["corwent"].values() for s in v]
+    report(f"story: {len(t['story']['chapters'])} chapters, {len(t['story']['books'])} books")
     report(f"corwent: {len(secs)} sections, {sum(len(s['items']) for s in secs)} items, "
            f"{sum(len(s['notes']) for s in secs)} footnotes")
-    return tables
+
+    top, every = verses_tables(chapters, bibles, _content(content, "verses_editorial.json"), report)
+    t["verses"], t["versesAll"] = top, every
+    report(f"verses: {len(top)} top picks; versesAll: {len(every)} records "
+           f"({sum(1 for r in every if r['how'].startswith('quoted'))} quoted in full)")
+
+    hyg = sources / HYG
+    bayer, con_of = parse_bayer_csv(hyg.read_text(encoding="utf-8")) if hyg.exists() else ({}, {})
+    if not bayer:
+        report("ashlame: no Greek-letter designations (HYG subset missing); names linked by name only")
+    t["ashlame"] = ashlame_table(chapters, stars, bayer, con_of, report)
+    return t

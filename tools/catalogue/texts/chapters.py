@@ -19,6 +19,21 @@ PLAN = [
     ("Leo", "III", ["Hydra", "Crater", "Corvus"]),
 ]
 UNDRAWN = {"The Band"}
+# The IAU constellations each figure covers (Argo stands for three).
+CODES = {
+    "Virgo": ["Vir"], "Coma": ["Com"], "Centaurus": ["Cen"], "Bootes": ["Boo"],
+    "Libra": ["Lib"], "Crux": ["Cru"], "Lupus": ["Lup"], "Corona Borealis": ["CrB"],
+    "Scorpio": ["Sco"], "Serpens": ["Ser"], "Ophiuchus": ["Oph"], "Hercules": ["Her"],
+    "Sagittarius": ["Sgr"], "Lyra": ["Lyr"], "Ara": ["Ara"], "Draco": ["Dra"],
+    "Capricornus": ["Cap"], "Sagitta": ["Sge"], "Aquila": ["Aql"], "Delphinus": ["Del"],
+    "Aquarius": ["Aqr"], "Piscis Austrinus": ["PsA"], "Pegasus": ["Peg"], "Cygnus": ["Cyg"],
+    "Pisces": ["Psc"], "Andromeda": ["And"], "Cepheus": ["Cep"],
+    "Aries": ["Ari"], "Cassiopeia": ["Cas"], "Cetus": ["Cet"], "Perseus": ["Per"],
+    "Taurus": ["Tau"], "Orion": ["Ori"], "Eridanus": ["Eri"], "Auriga": ["Aur"],
+    "Gemini": ["Gem"], "Lepus": ["Lep"], "Canis Major": ["CMa"], "Canis Minor": ["CMi"],
+    "Cancer": ["Cnc"], "Ursa Minor": ["UMi"], "Ursa Major": ["UMa"], "Argo": ["Car", "Pup", "Vel"],
+    "Leo": ["Leo"], "Hydra": ["Hya"], "Crater": ["Crt"], "Corvus": ["Crv"],
+}
 SIGNS = [sign for sign, _, _ in PLAN]
 FIGURES = [name for sign, _, decans in PLAN for name in [sign] + decans if name not in UNDRAWN]
 BOOK_WORD = {"First": "I", "Second": "II", "Third": "III"}
