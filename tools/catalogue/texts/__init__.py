@@ -12,6 +12,12 @@ from .ashlame import ashlame_table
 from .bayer import parse_bayer_csv
 from .bible import bible_table, load_bibles
 from .chapters import locate
+from .checks import checks_table
+from .cycles import cycles_table
+from .feasts import feast_verses_table
+from .openers import openers_table
+from .seasons import seasons_table
+from .twocounts import two_counts_table
 from .corwent import corwent_table
 from .story import story_table
 from .tei import parse_tei
@@ -40,7 +46,25 @@ def build(sources: Path, content: Path, stars: dict, report: Callable[[str], Non
     tables["bible"] = bible_table(bibles)
     _report_bible(tables["bible"], bibles, report)
     tables.update(_story_tables(sources, content, stars, bibles, report))
+    tables.update(_calendar_tables(content, bibles, report))
+    tables["cycles"] = cycles_table()
+    report(f"cycles: {len(tables['cycles']['bodies'])} bodies, {len(tables['cycles']['pairs'])} pairs, "
+           f"{len(tables['cycles']['groups'])} groups over {tables['cycles']['horizon_years']:,} years")
     return tables
+
+
+def _calendar_tables(content, bibles, report) -> dict:
+    """feastVerses, seasons, todayOpeners, checks and twoCounts: our own texts and choices."""
+    t = {}
+    t["feastVerses"] = feast_verses_table(_content(content, "feast_verses.json"), bibles, report)
+    t["seasons"] = seasons_table(_content(content, "seasons.json"), bibles, report)
+    t["todayOpeners"] = openers_table((content / "today_openers.txt").read_text(encoding="utf-8"), bibles, report)
+    t["checks"] = checks_table(_content(content, "checks.json"), report)
+    t["twoCounts"] = two_counts_table(_content(content, "two_counts.json"), bibles, report)
+    report(f"feastVerses: {len(t['feastVerses'])} ids, {sum(len(v) for v in t['feastVerses'].values())} verses; "
+           f"seasons: {len(t['seasons'])}; todayOpeners: {len(t['todayOpeners'])}; checks: {len(t['checks'])}; "
+           f"twoCounts: {len(t['twoCounts']['moments'])} moments, {len(t['twoCounts']['epochs'])} epochs")
+    return t
 
 
 def _report_bible(table, bibles, report):

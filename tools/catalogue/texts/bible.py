@@ -59,6 +59,14 @@ class Bibles:
         return " ".join(flatten(p) for p in parts)
 
 
+    def record(self, ref: str):
+        """{ref, text, bsb} of a reference, or None when either Bible lacks it."""
+        kjv, bsb = self.passage(ref, "kjv"), self.passage(ref, "bsb")
+        if kjv is None or bsb is None:
+            return None
+        return {"ref": ref, "text": kjv, "bsb": bsb}
+
+
 def flatten(text: str) -> str:
     """A verse as one line: every mid-verse break becomes a blank."""
     out, i = [], 0
