@@ -2,7 +2,7 @@
 (versesAll), and the top picks of each story step (verses).
 
 A reference counts as quoted when the commentary gives the verse's words with it: a
-quotation right after the reference, verse lines right after a paragraph that ends with
+quotation right after the reference or after a short lead-in and a dash, verse lines right after a paragraph that ends with
 it, or a quotation that the reference closes ("Behold your GOD." (Isa. xl. 9.)).
 """
 import re
@@ -11,6 +11,8 @@ from .refs import find_old_refs
 
 TOP_PER_CHAPTER = 6
 _QUOTE_AFTER = re.compile(r"^[\s.,:;)\]]*(?:\([^)]*\))?[\s.,:;]*[\u2014\u2013-]*\s*[\u201c\u2018]")
+# "Gen. iii. 15, spoken to the serpent:—“I will ...": a short lead-in, then the words.
+_QUOTE_AFTER_LEAD = re.compile(r"^[^\u201c.;()]{0,40}[:,]?\s*[\u2014\u2013]\s*[\u201c\u2018]")
 _END_OF_PARA = re.compile(r"^[\s.,:;)\]\u2014\u2013-]*(?:\([^)]*\)[\s.,:;\u2014\u2013-]*)?$")
 _QUOTE_BEFORE = re.compile(r"[\u201d\u2019][\s.,;:]*\(?\s*(?:[Aa]s in |[Ss]ee )?$")
 
@@ -31,7 +33,7 @@ def section_refs(items, notes):
         next_is_verse = i + 1 < len(items) and items[i + 1][0] == "v"
         for start, end, refs in find_old_refs(text):
             after = text[end:]
-            quoted = bool(_QUOTE_AFTER.match(after)) or (next_is_verse and bool(_END_OF_PARA.match(after))) \
+            quoted = bool(_QUOTE_AFTER.match(after) or _QUOTE_AFTER_LEAD.match(after)) or (next_is_verse and bool(_END_OF_PARA.match(after))) \
                 or bool(_QUOTE_BEFORE.search(text[:start]))
             # Only the first reference of a group is the one the quotation gives.
             for k, ref in enumerate(refs):
