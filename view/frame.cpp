@@ -83,22 +83,26 @@ SkyFrame computeFrame(const sky::StarSet& S, double jdUT, double latDeg, double 
         r.az = aa.az;
     }
 
-    // Topocentric Moon, altitude only: the parallax in altitude is pi cos(alt).
-    BodyRec& moon = fr.bodies[sky::Body::Moon];
-    if (moon.km > 0) {
-        const double parDeg = std::asin(EARTH_EQUATORIAL_RADIUS_KM / moon.km) / kDeg;
-        moon.alt -= parDeg * std::cos(moon.alt * kDeg);
-        const double ca = std::cos(moon.alt * kDeg);
-        moon.h = {ca * std::sin(moon.az * kDeg), ca * std::cos(moon.az * kDeg),
-                  std::sin(moon.alt * kDeg)};
-    }
+    moonTopocentric(fr.bodies[sky::Body::Moon]);
 
     fr.eps = sky::obliquityDeg((fr.jdTT - 2451545.0) / 36525.0);
     fr.eclipse = eclipseOf(fr.bodies);
     fr.sunAlt = fr.bodies[sky::Body::Sun].alt;
-    fr.skyAlt = fr.sunAlt;
-    if (fr.eclipse.solar) fr.skyAlt -= 16.0 * std::pow(fr.eclipse.solar->obsc, 4);
+    fr.skyAlt = skyAltitude(fr.sunAlt, fr.eclipse);
     return fr;
+}
+
+void moonTopocentric(BodyRec& moon) {
+    if (moon.km <= 0) return;
+    const double parDeg = std::asin(EARTH_EQUATORIAL_RADIUS_KM / moon.km) / kDeg;
+    moon.alt -= parDeg * std::cos(moon.alt * kDeg);
+    const double ca = std::cos(moon.alt * kDeg);
+    moon.h = {ca * std::sin(moon.az * kDeg), ca * std::cos(moon.az * kDeg), std::sin(moon.alt * kDeg)};
+}
+
+double skyAltitude(double sunAltDeg, const Eclipse& eclipse) {
+    if (!eclipse.solar) return sunAltDeg;
+    return sunAltDeg - 16.0 * std::pow(eclipse.solar->obsc, 4);
 }
 
 SkyFrame computeFrame(const ViewState& state, const sky::StarSet& S, std::span<double> vDate,

@@ -48,11 +48,13 @@ struct SolarEclipse {
     double obsc = 0;       // fraction of the Sun's disc area covered, 0..1
     bool total = false;
     bool annular = false;
+    bool operator==(const SolarEclipse&) const = default;
 };
 struct LunarEclipse {
     double mag = 0;        // umbral magnitude, > 0
     bool total = false;    // mag >= 1
     bool up = false;       // the Moon is above the observer's horizon
+    bool operator==(const LunarEclipse&) const = default;
 };
 struct Eclipse {
     std::optional<SolarEclipse> solar;  // only while in progress, as the observer sees it
@@ -85,6 +87,14 @@ SkyFrame computeFrame(const sky::StarSet& S, double jdUT, double latDeg, double 
 // The same for the view state's moment and place.
 SkyFrame computeFrame(const ViewState& state, const sky::StarSet& S, std::span<double> vDate,
                       std::span<double> hor);
+
+// Lowers a geocentric Moon record to the observer's altitude by its horizontal parallax,
+// pi cos(alt); the azimuth stays and h is rebuilt. v, dist and km stay geocentric.
+void moonTopocentric(BodyRec& moon);
+
+// The Sun altitude that sets the sky's brightness: lowered by 16 obsc^4 degrees while a
+// solar eclipse is in progress (a total one darkens the sky as a Sun 16° lower would).
+double skyAltitude(double sunAltDeg, const Eclipse& eclipse);
 
 // Solar eclipse as the observer sees it (topocentric Moon), lunar from the Earth's centre.
 // Needs the Sun's and the Moon's h, alt, v, dist and the Moon's km.

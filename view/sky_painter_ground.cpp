@@ -1,0 +1,105 @@
+// Steps of the sky picture: the ground with the horizon and compass letters, and the ruler.
+#include "view/compass.h"
+#include "view/sky_painter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace caelora {
+
+namespace {
+const QColor kHorizonLine(0x8f, 0x9a, 0xb8);
+}
+
+void SkyPainter::paintGround(Canvas& c, const SkyScene& s) {
+    QPainter& p = c.p;
+    const Projection& proj = s.proj;
+    const double W = c.W, H = c.H;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (proj.kind == Projection::Kind::dome) {
+        const ViewBox& vb = proj.box();
+        // Everything outside the horizon circle: the view's rectangle with the disc cut out
+        // (a rectangle and a circle inside it: no self-intersection).
+        QPainterPath ground;
+        ground.setFillRule(Qt::OddEvenFill);
+        ground.addRect(QRectF(-50, -50, W + 100, H + 100));
+        ground.addEllipse(QPointF(vb.cx, vb.cy), proj.R, proj.R);
+        p.setPen(Qt::NoPen);
+        p.setBrush(rgb(6, 8, 12, 0.96));
+        p.drawPath(ground);
+        p.setBrush(Qt::NoBrush);
+        p.setOpacity(linePen(p, kHorizonLine, 2, 1, c.dpr));
+        p.drawEllipse(QPointF(vb.cx, vb.cy), proj.R, proj.R);
+        p.setOpacity(1);
+        static const char* const kLetters[] = {"N", "E", "S", "W"};
+        for (int k = 0; k < 4; ++k) {
+            double x, y;
+            if (!proj.project(hv(0, 90.0 * k), x, y)) continue;
+            text(c, QString::fromLatin1(kLetters[k]), vb.cx + 1.05 * (x - vb.cx),
+                 vb.cy + 1.05 * (y - vb.cy) + 5, QColor(0xb9, 0xc3, 0xde), 16, 700, Align::centre);
+        }
+        p.restore();
+        return;
+    }
+
+    // Camera: the horizon from 100° left to 100° right of the heading, every 2°.
+    QPointF pts[101];
+    int n = 0;
+    for (int k = -50; k <= 50; ++k) {
+        double x, y;
+        if (proj.project(hv(0, s.state.az + 2.0 * k), x, y)) pts[n++] = {x, y};
+    }
+    if (n >= 2) {
+        std::sort(pts, pts + n, [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+        QPolygonF ground;
+        ground.reserve(n + 4);
+        ground << QPointF(-50, H + 50) << QPointF(-50, pts[0].y());
+        for (int i = 0; i < n; ++i) ground << pts[i];
+        ground << QPointF(W + 50, pts[n - 1].y()) << QPointF(W + 50, H + 50);
+        p.setPen(Qt::NoPen);
+        p.setBrush(rgb(6, 8, 12, 0.93));
+        p.drawPolygon(ground);
+        p.setBrush(Qt::NoBrush);
+        p.setOpacity(linePen(p, kHorizonLine, 2, 1, c.dpr));
+        p.drawPolyline(pts, n);
+        p.setOpacity(1);
+    }
+    for (int k = 0; k < 8; ++k) {
+        double x, y;
+        if (!proj.project(hv(0, 45.0 * k), x, y)) continue;
+        if (x <= 20 || x >= W - 20 || y <= 24 || y >= H + 30) continue;
+        text(c, QString::fromLatin1(COMPASS[k].data(), static_cast<int>(COMPASS[k].size())), x,
+             std::min(y - 10, H - 8), QColor(0xcd, 0xd6, 0xee), 16, 700, Align::centre);
+    }
+    p.restore();
+}
+
+void SkyPainter::paintRuler(Canvas& c, const SkyScene& s) {
+    QPainter& p = c.p;
+    const double len = 10 * s.proj.ppd;
+    const double y = s.story.runs ? c.H - s.story.captionH - 16 : c.H - 76;
+    const double x0 = 18, x1 = 18 + len;
+    const QColor col(0xe8, 0xec, 0xf8);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.moveTo(x0, y);
+    path.lineTo(x1, y);
+    path.moveTo(x0, y - 6);
+    path.lineTo(x0, y + 6);
+    path.moveTo(x1, y - 6);
+    path.lineTo(x1, y + 6);
+    p.setBrush(Qt::NoBrush);
+    p.setOpacity(linePen(p, col, 2.5, 1, c.dpr));
+    p.drawPath(path);
+    p.restore();
+    QString label = QStringLiteral("10° ≈ a fist at arm's length");
+    if (s.proj.kind == Projection::Kind::dome) label += QStringLiteral(" (near the zenith)");
+    text(c, label, x1 + 10, y + 5, col, 13, 600);
+}
+
+} // namespace caelora
