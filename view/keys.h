@@ -1,0 +1,49 @@
+// The transport keys: Space, R, the arrows with and without Shift, Page Up and Page Down.
+// They act anywhere in the window except while a text field or a list has the focus.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace caelora {
+
+enum class KeyAction { play, reverse, step };
+
+struct KeyCommand {
+    KeyAction action;
+    double hours = 0;  // for step
+};
+
+// The command of a key with its modifiers, or nothing.
+std::optional<KeyCommand> keyCommand(int key, Qt::KeyboardModifiers mods);
+
+// True for a focused widget that keeps the keys to itself: a text field or a list.
+bool blocksKeys(const QWidget* focus);
+
+class Controls;
+class ViewModel;
+
+// Application-wide key filter for one window.
+class KeyFilter : public QObject {
+    Q_OBJECT
+public:
+    KeyFilter(QWidget* window, ViewModel& vm, Controls& controls);
+
+    // A later feature (the story) may take a command first; true when it handled it.
+    std::function<bool(const KeyCommand&)> interceptor;
+    std::function<void()> onEscape;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    QWidget* window_;
+    ViewModel& vm_;
+    Controls& controls_;
+};
+
+} // namespace caelora

@@ -1,0 +1,55 @@
+#include "view/pointer.h"
+
+#include "data/catalogue.h"
+#include "view/sky_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace caelora {
+
+Look dragLook(double startAz, double startAlt, double dx, double dy, double W, double fovDeg) {
+    const double p = (W / 2) / std::tan(fovDeg / 2 * std::numbers::pi / 180) * std::numbers::pi / 180;
+    Look l;
+    l.az = std::fmod(startAz - dx / p + 360, 360.0);
+    if (l.az < 0) l.az += 360;
+    l.alt = std::clamp(startAlt + dy / p, -5.0, 90.0);
+    return l;
+}
+
+double wheelFov(double fovDeg, double deltaPx) {
+    return std::clamp(fovDeg * std::exp(0.0012 * deltaPx), 12.0, 170.0);
+}
+
+double pinchFov(double startFov, double startDist, double dist) {
+    if (!(dist > 0)) return startFov;
+    return std::clamp(startFov * (startDist > 0 ? startDist : 1) / dist, 12.0, 170.0);
+}
+
+bool starShown(const LastPicture* last, const Catalogue& cat, int i) {
+    if (!last || !last->stars || i < 0 || i >= cat.N) return false;
+    if (static_cast<std::size_t>(3 * i + 2) >= cat.HOR.size()) return false;
+    return cat.HOR[3 * i + 2] >= 0 && cat.stars.mag[i] <= last->lim + 0.3;
+}
+
+std::optional<int> starAt(const LastPicture* last, const Catalogue& cat, double x, double y) {
+    if (!last || !last->stars) return std::nullopt;
+    double best = 12;
+    std::optional<int> pick;
+    for (int i = 0; i < cat.N; ++i) {
+        const double m = cat.stars.mag[i];
+        if (m > last->lim + 0.3) continue;  // cheap cull before any projection
+        if (!starShown(last, cat, i)) continue;
+        double px = 0, py = 0;
+        if (!projIdx(last->proj, cat.HOR, i, px, py)) continue;
+        const double score = std::hypot(px - x, py - y) - std::max(0.0, 6.5 - m) * 1.2;
+        if (score < best) {
+            best = score;
+            pick = i;
+        }
+    }
+    return pick;
+}
+
+} // namespace caelora

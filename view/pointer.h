@@ -1,0 +1,40 @@
+// Pointer arithmetic of the sky view, apart from the widget: looking around by dragging,
+// zooming with the wheel or two fingers, and picking the star under the pointer.
+#pragma once
+
+#include <optional>
+
+namespace caelora {
+
+class Catalogue;
+struct LastPicture;
+
+struct Look {
+    double az = 0, alt = 0;
+};
+
+// The camera's heading and altitude after a drag of (dx, dy) layout pixels from the press:
+// the sky follows the pointer, at (W / 2) / tan(fov / 2) pixels per radian.
+Look dragLook(double startAz, double startAlt, double dx, double dy, double W, double fovDeg);
+
+// The Ring view's turn after a drag: its near side moves right with the pointer.
+inline double dragRing(double startTurn, double dx) { return startTurn - dx * 0.5; }
+
+// The field after a wheel turn of `deltaPx` (down, positive, zooms out), within 12..170.
+double wheelFov(double fovDeg, double deltaPx);
+
+// The field during a pinch, within 12..170.
+double pinchFov(double startFov, double startDist, double dist);
+
+// Star i can be explored: the last picture drew stars, it is above the horizon and no
+// fainter than the picture's limit plus the drawing's 0.3 margin.
+bool starShown(const LastPicture* last, const Catalogue& cat, int i);
+
+// The star to pick at (x, y): the lowest of distance - max(0, 6.5 - mag) * 1.2 among the
+// shown and projected stars, when below 12; a bright star is caught from further away.
+std::optional<int> starAt(const LastPicture* last, const Catalogue& cat, double x, double y);
+
+// Whether the press-to-release travel makes a click (at most 4 layout pixels).
+inline bool isClick(double dx, double dy) { return dx * dx + dy * dy <= 16; }
+
+} // namespace caelora

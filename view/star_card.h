@@ -1,0 +1,45 @@
+// The star card: name, magnitude, altitude and azimuth, the story figures the star belongs
+// to and its ashlame names. A hover card lets the pointer through; a pinned card follows
+// its star and has a close button.
+#pragma once
+
+#include <QFrame>
+
+#include <functional>
+#include <string>
+
+class QLabel;
+class QToolButton;
+
+namespace caelora {
+
+class Catalogue;
+struct AshlameEntry;
+
+// How a pinned card words an ashlame entry's checks (the story texts provide it);
+// nothing set: "no root or verse recorded" when the entry has neither, else its root.
+using AshlameChecks = std::function<QString(const AshlameEntry&)>;
+AshlameChecks& ashlameChecksHook();
+
+// The card's formatted text for star i; `full` for a pinned card. Data texts are escaped.
+QString starCardHtml(const Catalogue& cat, int i, bool full);
+
+class StarCard : public QFrame {
+    Q_OBJECT
+public:
+    explicit StarCard(QWidget* parent);
+
+    // Fills and shows the card at (x + 16, y + 16), kept 8 pixels inside the view.
+    void showAt(const QString& html, bool pinned, double x, double y, double W, double H);
+    bool pinned() const { return pinned_; }
+
+signals:
+    void closeClicked();
+
+private:
+    QLabel* body_;
+    QToolButton* close_;
+    bool pinned_ = false;
+};
+
+} // namespace caelora
