@@ -73,8 +73,9 @@ def ashlame_table(chapters, stars: dict, bayer: dict, con_of: dict, report) -> d
     for ch in chapters:
         for si, sec in enumerate(ch.sections):
             figure_names = set(sec.names) | {ch.sign}
+            other_figures = set(FIGURES) - set(sec.keys) - {ch.sign}
             for e in names_in_section(sec.division.items, si == 0, sec.division.notes, figure_names,
-                                      sec.division.centred):
+                                      sec.division.centred, other_figures):
                 fig = _owner(sec, e.name)
                 if fig in UNDRAWN:
                     fig = ch.sign

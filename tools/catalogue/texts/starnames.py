@@ -63,9 +63,10 @@ def letters_in_notes(notes) -> dict:
     return {m.group(2).strip(): m.group(1) for text in notes.values() for m in _NOTE_LETTER.finditer(text)}
 
 
-def names_in_section(items, is_sign_section: bool, notes=None, figure_names=(), skip=()):
+def names_in_section(items, is_sign_section: bool, notes=None, figure_names=(), skip=(), other_figures=()):
     """The name entries of one section, in the order of the text; one entry per name.
-    Items whose index is in skip (the centred subtitles) are not read."""
+    Items whose index is in skip (the centred subtitles) are not read; names of other
+    figures ("Auriga" told as a star of the Great Bear) are left to those figures."""
     out, seen = [], set()
     note_letters = letters_in_notes(notes or {})
     for i, (kind, text, page) in enumerate(items):
@@ -85,9 +86,14 @@ def names_in_section(items, is_sign_section: bool, notes=None, figure_names=(), 
             found.append((m.start(), m.group("name"), m.group("gloss"), lang.group(1) if lang else ""))
         for pos, name, gloss, lang in found:
             name, gloss = _clean(name), _clean(gloss)
-            # A meaning that is itself one capitalised word is another name ("Bellatrix").
-            other_name = re.fullmatch(r"[A-Z][a-z]+", gloss) is not None
-            if _NOT_A_NAME.match(name) or len(name.split()) > 4 or not gloss or name in seen or other_name:
+            # "*Scalooin*, *swift*; *Rotaneb*": the meaning ends where the next name starts.
+            nxt = re.search(r";\s*[A-Z]", gloss)
+            gloss = gloss[:nxt.start()] if nxt else gloss
+            # A meaning that is itself a name ("Bellatrix", "Al Dehabeh"), one that only
+            # repeats the name ("Set, set") or is too short to be a word is not a meaning.
+            other_name = re.fullmatch(r"[A-Z][a-z]+|(?:Al|El) [A-Z].*", gloss) is not None
+            if (_NOT_A_NAME.match(name) or len(name.split()) > 4 or len(gloss) < 3 or other_name
+                    or gloss.lower() == name.lower() or name in seen or name in other_figures):
                 continue
             before = _sentence_before(text, pos)
             if not lang:
