@@ -2,8 +2,8 @@
 the old names and meanings that the 1893 commentary records figure by figure (the
 commentary drew most of them from the 1862 work). Every entry says so in its "src" field
 and carries the commentary's page in "p". The lexicon's own Hebrew roots, verse checks,
-dictionary fits and verdicts (root, v, bdb, c) and its short references are not available
-and are left out.
+dictionary fits and verdicts (root, v, bdb, c) are not available and are left out; "ref"
+holds the verse the commentary prints beside a name, in its own short form.
 
 Names of "The Band", which has no figure, are listed under Pisces."""
 import re
@@ -89,13 +89,16 @@ def ashlame_table(chapters, stars: dict, bayer: dict, con_of: dict, report) -> d
                     if idx is not None:
                         rec["s"] = idx
                         linked += 1
+                if e.ref:
+                    rec["ref"] = e.ref
                 rec["p"] = e.page
                 rec["src"] = SOURCE
                 table[fig].append(rec)
     total = sum(len(v) for v in table.values())
     empty = [k for k, v in table.items() if not v]
+    with_ref = sum(1 for v in table.values() for e in v if "ref" in e)
     report(f"ashlame: {total} names from the 1893 commentary for {len(FIGURES) - len(empty)} of "
-           f"{len(FIGURES)} figures, {linked} linked to a star; no lexicon (1862) data: root, v, bdb, c, ref left out")
+           f"{len(FIGURES)} figures, {linked} linked to a star; no lexicon (1862) data: root, v, bdb and c left out; {with_ref} carry the verse printed beside the name")
     if empty:
         report(f"ashlame: no names found for {', '.join(empty)}")
     if not stars.get("hip") and not stars.get("names"):

@@ -5,6 +5,8 @@ star's Greek letter and the page where the text gives them."""
 from dataclasses import dataclass
 import re
 
+from .refs import find_old_refs
+
 LANGUAGES = ["Hebrew and Arabic", "Greek and Latin", "Arabic", "Hebrew", "Greek", "Latin",
              "Coptic", "Syriac", "Chaldee", "Persian", "Egyptian"]
 _LANG = re.compile(r"\b(" + "|".join(LANGUAGES) + r")\b")
@@ -31,6 +33,7 @@ class NameEntry:
     letter: str
     kind: str
     page: str
+    ref: str = ""    # the verse the text gives with the name, as printed ("Isa. xlvi. 4")
 
 
 def _sentence_before(text: str, pos: int) -> str:
@@ -75,7 +78,7 @@ def names_in_section(items, is_sign_section: bool, notes=None, figure_names=(), 
         found = []
         m = _LIST_ITEM.match(text)
         if m:
-            found.append((m.start(), m.group("name"), m.group("gloss"), ""))
+            found.append((m.start(), m.end(), m.group("name"), m.group("gloss"), ""))
         for m in _PAIR.finditer(text):
             mid = m.group("mid")
             # A bare comma between two italic spans is a name and its meaning only when
@@ -83,8 +86,8 @@ def names_in_section(items, is_sign_section: bool, notes=None, figure_names=(), 
             if not re.search(r"[a-z]", mid) and not re.match(r"(?:the|a|an|who|which|he|she|to)\b", m.group("gloss")):
                 continue
             lang = _LANG.search(mid)
-            found.append((m.start(), m.group("name"), m.group("gloss"), lang.group(1) if lang else ""))
-        for pos, name, gloss, lang in found:
+            found.append((m.start(), m.end(), m.group("name"), m.group("gloss"), lang.group(1) if lang else ""))
+        for pos, end, name, gloss, lang in found:
             name, gloss = _clean(name), _clean(gloss)
             # "*Scalooin*, *swift*; *Rotaneb*": the meaning ends where the next name starts.
             nxt = re.search(r";\s*[A-Z]", gloss)
@@ -105,8 +108,21 @@ def names_in_section(items, is_sign_section: bool, notes=None, figure_names=(), 
             if name in figure_names:
                 kind = "sign" if is_sign_section else "constellation"
             seen.add(name)
-            out.append(NameEntry(name, gloss, lang, letter, kind, _page_at(text, pos, page)))
+            out.append(NameEntry(name, gloss, lang, letter, kind, _page_at(text, pos, page),
+                                 _ref_after(text, end)))
     return out
+
+
+def _ref_after(text: str, end: int) -> str:
+    """A reference printed right after the meaning, within the same sentence:
+    "*Subilah, who carries*. (Isa. xlvi. 4.)" or "*who shall come down* (as in Ps. lxxii. 8)"."""
+    tail = text[end:end + 60]
+    for start, stop, _ in find_old_refs(tail):
+        lead = tail[:start]
+        if re.fullmatch(r"[\s.,]*\(?\s*(?:[Aa]s in\s+|[Ss]ee\s+|[Cc]ompare\s+)?", lead):
+            return tail[start:stop]
+        break
+    return ""
 
 
 def _page_at(text: str, pos: int, page: str) -> str:

@@ -38,10 +38,14 @@ def section_refs(items, notes):
             # Only the first reference of a group is the one the quotation gives.
             for k, ref in enumerate(refs):
                 add(ref, page, quoted and k == 0)
+    note_page = {}
+    for kind, text, page in items:
+        for n in re.findall(r"\[\^(\d+)\]", text):
+            note_page.setdefault(n, page)
     for n in sorted(notes, key=int):
         for _, _, refs in find_old_refs(notes[n]):
             for ref in refs:
-                add(ref, "", False)
+                add(ref, note_page.get(n, ""), False)
     return found
 
 
