@@ -46,7 +46,9 @@ TEST(Church, EasterAndPaschalFullMoon) {
         const auto e = sky::easterInfo(c.Y);
         ASSERT_TRUE(e.has_value());
         EXPECT_EQ(e->easter, dayOf(c.Y, c.easterM, c.easterD));
-        if (c.pfmM) EXPECT_EQ(e->pfm, dayOf(c.Y, c.pfmM, c.pfmD));
+        if (c.pfmM) {
+            EXPECT_EQ(e->pfm, dayOf(c.Y, c.pfmM, c.pfmD));
+        }
     }
     EXPECT_EQ(sky::weekdayOf(sky::easterInfo(1818)->pfm), kSaturday);
     EXPECT_EQ(sky::weekdayOf(sky::easterInfo(2025)->pfm), kSunday);

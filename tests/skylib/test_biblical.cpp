@@ -1,0 +1,339 @@
+// Biblical years under the five month rules: the arithmetic Hebrew calendar against known
+// dates of Rosh Hashanah, the crescent months of AD 33 and 2024 at Jerusalem, the 364-day
+// count from the creation equinox, the biblical date around sunset, and the errors.
+#include "skylib/biblical.h"
+#include "skylib/calendar.h"
+#include "skylib/events.h"
+#include "skylib/types.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr double kJerusalemLat = 31.78, kJerusalemLon = 35.23;
+constexpr double kSecond = 1.0 / 86400;  // days
+constexpr int kSaturday = 5, kWednesday = 2, kFriday = 4;
+
+int civilDayOf(int Y, int M, int D) { return static_cast<int>(std::lround(sky::jdFromCal(Y, M, D, 12))); }
+
+// The month rule is the library's one global setting: each test sets its own and puts the
+// previous one back.
+class RuleScope {
+public:
+    explicit RuleScope(std::string_view rule) : saved_(sky::getMonthRule()) { sky::setMonthRule(rule); }
+    ~RuleScope() { sky::setMonthRule(saved_); }
+
+private:
+    std::string saved_;
+};
+
+template <class F>
+std::string errorOf(F&& f) {
+    try {
+        f();
+    } catch (const sky::SkyError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(Biblical, MonthRuleSetting) {
+    RuleScope scope("observed");
+    for (std::string_view r : {"observed", "observedLeap", "fixed", "enochA", "enochB"}) {
+        sky::setMonthRule(r);
+        EXPECT_EQ(sky::getMonthRule(), r);
+    }
+    for (std::string_view r : {"", "Observed", "enoch", "fixed "}) {
+        sky::setMonthRule("fixed");
+        sky::setMonthRule(r);
+        EXPECT_EQ(sky::getMonthRule(), "observed") << '"' << r << '"';
+    }
+}
+
+// 1 Tishri (Rosh Hashanah) from published Hebrew calendars.
+TEST(Biblical, HebrewNewYears) {
+    struct Case {
+        int hebrewYear, Y, M, D;
+    } const cases[] = {
+        {5760, 1999, 9, 11}, {5784, 2023, 9, 16}, {5785, 2024, 10, 3},
+        {5786, 2025, 9, 23}, {5800, 2039, 9, 19}, {5660, 1899, 9, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hebrewYear);
+        EXPECT_EQ(sky::hebNewYear(c.hebrewYear), civilDayOf(c.Y, c.M, c.D));
+    }
+}
+
+// Over the whole range every year has one of the six lengths, and 1 Tishri never falls on a
+// Sunday, Wednesday or Friday: the postponements at work.
+TEST(Biblical, HebrewYearLengthsAndPostponements) {
+    int prev = sky::hebNewYear(1);
+    for (int y = 2; y <= 16600; ++y) {
+        const int ny = sky::hebNewYear(y);
+        const int len = ny - prev;
+        ASSERT_TRUE(len == 353 || len == 354 || len == 355 || len == 383 || len == 384 || len == 385)
+            << "year " << y - 1 << " has " << len << " days";
+        const int w = sky::weekdayOf(ny);
+        ASSERT_TRUE(w != 6 && w != kWednesday && w != kFriday) << "1 Tishri " << y << " on weekday " << w;
+        prev = ny;
+    }
+}
+
+TEST(Biblical, Fixed2024) {
+    const sky::YearRecord yr = sky::fixedYear(2024);
+    EXPECT_EQ(yr.rule, "fixed");
+    EXPECT_EQ(yr.months[0].start, civilDayOf(2024, 4, 9));
+    EXPECT_EQ(yr.months[1].start, civilDayOf(2024, 5, 9));
+    EXPECT_EQ(yr.months[2].start, civilDayOf(2024, 6, 7));
+    EXPECT_EQ(yr.months[6].start, civilDayOf(2024, 10, 3));
+    EXPECT_EQ(sky::hebNewYear(5786) - sky::hebNewYear(5785), 355);
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(yr.months[i].n, i + 1);
+        EXPECT_EQ(yr.months[i].eve, yr.months[i].start - 1);
+        EXPECT_FALSE(yr.months[i].conj.has_value());
+        EXPECT_FALSE(yr.months[i].q.has_value());
+    }
+    // 5785 is a common year: month 13 is the next Nisan (2025-03-30).
+    EXPECT_EQ(yr.months[12].start, civilDayOf(2025, 3, 30));
+}
+
+struct NisanCase {
+    const char* rule;
+    int Y;
+    int M, D;  // Nisan 1
+};
+
+// The three lunar rules at Jerusalem. The observed Nisan of 2024 is the March month, whose
+// 14th day (25 March) already falls after the equinox day (20 March); the fixed calendar's
+// leap year 5784 puts Nisan a month later, and observedLeap follows it to the crescent.
+TEST(Biblical, NisanUnderTheLunarRules) {
+    const NisanCase cases[] = {
+        {"observed", 33, 3, 21},
+        {"observed", 2024, 3, 12},
+        {"fixed", 2024, 4, 9},
+        {"observedLeap", 2024, 4, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rule) + " " + std::to_string(c.Y));
+        RuleScope scope(c.rule);
+        const sky::YearRecord& yr = sky::biblicalYear(c.Y, kJerusalemLat, kJerusalemLon);
+        EXPECT_EQ(yr.Y, c.Y);
+        EXPECT_EQ(yr.months[0].start, civilDayOf(c.Y, c.M, c.D));
+        EXPECT_EQ(yr.rule, std::string_view(c.rule) == "observed" ? "" : c.rule);
+        ASSERT_TRUE(yr.equinox.has_value());
+        EXPECT_NEAR(*yr.equinox, sky::marchEquinox(c.Y), 1e-9);
+        for (int i = 1; i < 14; ++i) {
+            const int len = yr.months[i].start - yr.months[i - 1].start;
+            EXPECT_TRUE(len == 29 || len == 30) << "month " << i << " has " << len << " days";
+        }
+    }
+}
+
+// The crucifixion year: Nisan 14 of AD 33 was Friday 3 April (Julian).
+TEST(Biblical, ObservedAD33) {
+    RuleScope scope("observed");
+    const sky::YearRecord& yr = sky::biblicalYear(33, kJerusalemLat, kJerusalemLon);
+    const int nisan14 = yr.months[0].start + 13;
+    EXPECT_EQ(nisan14, civilDayOf(33, 4, 3));
+    EXPECT_EQ(sky::weekdayOf(nisan14), kFriday);
+    for (const auto& m : yr.months) {
+        EXPECT_EQ(m.eve, m.start - 1);
+        ASSERT_TRUE(m.conj.has_value() && m.q.has_value());
+        EXPECT_LE(*m.conj, m.eve + 0.5);  // the crescent follows its conjunction
+    }
+}
+
+// Cached per rule, year and place with two decimals; a returned reference stays valid and
+// unchanged however many years are added later.
+TEST(Biblical, YearCache) {
+    RuleScope scope("fixed");
+    const sky::YearRecord& a = sky::biblicalYear(1900, 31.781, 35.23);
+    EXPECT_EQ(&sky::biblicalYear(1900, 31.779, 35.234), &a);
+    EXPECT_NE(&sky::biblicalYear(1900, 31.77, 35.23), &a);
+    const int nisan = a.months[0].start;
+    for (int Y = 1000; Y < 1800; ++Y) sky::biblicalYear(Y, 31.78, 35.23);
+    EXPECT_EQ(&sky::biblicalYear(1900, 31.78, 35.23), &a);
+    EXPECT_EQ(a.months[0].start, nisan);
+    {
+        RuleScope other("enochA");  // another rule is another entry
+        EXPECT_NE(&sky::biblicalYear(1900, 31.78, 35.23), &a);
+    }
+}
+
+TEST(Biblical, CreationEpoch) {
+    const sky::CreationEpoch& ep = sky::enochEpoch();
+    EXPECT_EQ(ep.shift, -3);
+    EXPECT_EQ(ep.N0W, civilDayOf(-3760, 4, 17));
+    EXPECT_EQ(sky::weekdayOf(ep.N0W), kWednesday);
+    EXPECT_NEAR(ep.delta0, 3.96, 0.02);  // days
+    EXPECT_NEAR(ep.E0, sky::marchEquinox(-3760) + 35.21 / 360, 1e-9);
+    EXPECT_EQ(&sky::enochEpoch(), &ep);
+}
+
+TEST(Biblical, EnochYearLengths) {
+    {
+        RuleScope scope("enochB");
+        EXPECT_EQ(sky::enochYearObj(0).len, 364);
+        EXPECT_EQ(sky::enochYearObj(1).len, 364);
+        EXPECT_EQ(sky::enochYearObj(2).len, 371);
+        // The mean equinox of every year lies within the first 7 days after its New Year.
+        const sky::CreationEpoch& ep = sky::enochEpoch();
+        for (int j = 0; j <= 16600; ++j) {
+            const double offset = ep.E0 + 365.2422 * j - (sky::enochStart(j) - 0.5);
+            ASSERT_GE(offset, 0) << j;
+            ASSERT_LT(offset, 7) << j;
+            ASSERT_EQ(sky::weekdayOf(sky::enochStart(j)), kWednesday) << j;
+        }
+    }
+    RuleScope scope("enochA");
+    for (int j : {0, 1, 2, 100, 5784}) EXPECT_EQ(sky::enochYearObj(j).len, 364) << j;
+}
+
+struct EnochNewYear {
+    const char* rule;
+    int Y, M, D;
+};
+
+TEST(Biblical, EnochNewYears2024) {
+    const EnochNewYear cases[] = {
+        {"enochB", 2024, 3, 13},  // tracks the equinox
+        {"enochA", 2023, 6, 21},  // drifted three months in 5,784 years
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        RuleScope scope(c.rule);
+        const sky::YearRecord& yr = sky::biblicalYear(2024, kJerusalemLat, kJerusalemLon);
+        ASSERT_TRUE(yr.ny.has_value() && yr.j.has_value() && yr.len.has_value());
+        EXPECT_EQ(*yr.ny, civilDayOf(c.Y, c.M, c.D));
+        EXPECT_EQ(sky::weekdayOf(*yr.ny), kWednesday);
+        EXPECT_EQ(yr.Y, 2024);
+        EXPECT_EQ(yr.rule, c.rule);
+        EXPECT_EQ(yr.months[0].start, *yr.ny);
+        EXPECT_EQ(yr.months[3].start, *yr.ny + 91);
+        EXPECT_EQ(yr.months[12].start, *yr.ny + 364);
+        EXPECT_EQ(yr.months[13].start, *yr.ny + *yr.len);
+        EXPECT_EQ(sky::enochYearOfDay(*yr.ny), *yr.j);
+        EXPECT_EQ(sky::enochYearOfDay(*yr.ny - 1), *yr.j - 1);
+    }
+}
+
+TEST(Biblical, EpochErrors) {
+    EXPECT_EQ(errorOf([] { sky::fixedYear(-3760); }), "before the Hebrew epoch");
+    EXPECT_NO_THROW(sky::fixedYear(-3759));
+    EXPECT_EQ(errorOf([] { sky::enochYearOfDay(sky::enochEpoch().N0W - 1); }), "before the creation epoch");
+    EXPECT_EQ(sky::enochYearOfDay(sky::enochEpoch().N0W), 0);
+    {
+        RuleScope scope("fixed");
+        EXPECT_EQ(errorOf([] { sky::biblicalYear(-3760, kJerusalemLat, kJerusalemLon); }),
+                  "before the Hebrew epoch");
+    }
+    {
+        RuleScope scope("observedLeap");
+        EXPECT_EQ(errorOf([] { sky::biblicalYear(-4000, kJerusalemLat, kJerusalemLon); }),
+                  "before the Hebrew epoch");
+    }
+    {
+        RuleScope scope("enochA");
+        EXPECT_EQ(errorOf([] { sky::biblicalYear(-3761, kJerusalemLat, kJerusalemLon); }),
+                  "before the creation epoch");
+        EXPECT_EQ(errorOf([] { sky::hebrewDate(sky::jdFromCal(-3800, 1, 1), kJerusalemLat, kJerusalemLon); }),
+                  "before the creation epoch");
+    }
+}
+
+// The biblical day turns at sunset: one second before it the daylight's civil day, from the
+// sunset instant on the next one.
+TEST(Biblical, HebrewDateTurnsAtSunset) {
+    RuleScope scope("observed");
+    const int n = civilDayOf(2024, 3, 24);
+    const double ss = sky::sunsetOnDay(n, kJerusalemLat, kJerusalemLon);
+    const auto before = sky::hebrewDate(ss - kSecond, kJerusalemLat, kJerusalemLon);
+    const auto at = sky::hebrewDate(ss, kJerusalemLat, kJerusalemLon);
+    ASSERT_TRUE(before && at);
+    EXPECT_EQ(before->hebDay, n);
+    EXPECT_EQ(at->hebDay, n + 1);
+    // Observed 2024: Nisan 1 is 12 March, so 24 March is Nisan 13 and the evening starts
+    // Passover, Nisan 14 (a Monday).
+    EXPECT_EQ(before->name, "Nisan");
+    EXPECT_EQ(before->day, 13);
+    EXPECT_TRUE(before->festival.empty());
+    EXPECT_EQ(at->n, 1);
+    EXPECT_EQ(at->day, 14);
+    EXPECT_EQ(at->Y, 2024);
+    EXPECT_EQ(at->weekday, 0);
+    ASSERT_EQ(at->festival.size(), 1u);
+    EXPECT_EQ(at->festival[0], "Passover");
+}
+
+struct DateCase {
+    const char* what;
+    const char* rule;
+    int Y, M, D;  // civil day whose noon is asked
+    int Yb, n;
+    std::string_view name;
+    int day;
+    std::vector<std::string_view> labels;
+};
+
+TEST(Biblical, HebrewDatesUnderEachRule) {
+    const DateCase cases[] = {
+        {"fixed: Rosh Hashanah 5785, a Thursday", "fixed", 2024, 10, 3, 2024, 7, "Tishri", 1,
+         {"Trumpets", "New Moon"}},
+        {"fixed: a Sabbath of Unleavened Bread", "fixed", 2024, 4, 27, 2024, 1, "Nisan", 19,
+         {"Unleavened Bread", "Sabbath"}},
+        {"fixed: Adar II of the leap year 5784", "fixed", 2024, 3, 11, 2023, 13, "Adar II", 1, {"New Moon"}},
+        {"enochB: New Year's Day 2024", "enochB", 2024, 3, 13, 2024, 1, "Month 1", 1, {"New Moon"}},
+        {"enochA: month 4 begins 91 days in", "enochA", 2023, 9, 20, 2023, 4, "Month 4", 1, {"New Moon"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RuleScope scope(c.rule);
+        const auto d = sky::hebrewDate(sky::jdFromCal(c.Y, c.M, c.D, 12) - kJerusalemLon / 360,
+                                       kJerusalemLat, kJerusalemLon);
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(d->hebDay, civilDayOf(c.Y, c.M, c.D));
+        EXPECT_EQ(d->Y, c.Yb);
+        EXPECT_EQ(d->n, c.n);
+        EXPECT_EQ(d->name, c.name);
+        EXPECT_EQ(d->day, c.day);
+        EXPECT_EQ(d->festival, c.labels);
+    }
+}
+
+// Under "enochB" a year with an added week ends with the intercalary week, days 365 to 371.
+TEST(Biblical, IntercalaryWeek) {
+    RuleScope scope("enochB");
+    const sky::YearRecord y2 = sky::enochYearObj(2);
+    ASSERT_EQ(y2.len, 371);
+    for (int k = 0; k < 7; ++k) {
+        const int hd = *y2.ny + 364 + k;
+        const auto d = sky::hebrewDate(hd - kJerusalemLon / 360, kJerusalemLat, kJerusalemLon);
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(d->hebDay, hd);
+        EXPECT_EQ(d->n, 13);
+        EXPECT_EQ(d->name, "Intercalary week");
+        EXPECT_EQ(d->day, k + 1);
+        EXPECT_EQ(d->festival.size(), sky::weekdayOf(hd) == kSaturday ? 1u : 0u);
+    }
+    const auto next = sky::hebrewDate(*y2.ny + 371 - kJerusalemLon / 360, kJerusalemLat, kJerusalemLon);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->n, 1);
+    EXPECT_EQ(next->day, 1);
+}
+
+TEST(Biblical, NotANumberIn) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    RuleScope scope("observed");
+    EXPECT_THROW(sky::hebrewDate(nan, kJerusalemLat, kJerusalemLon), sky::SkyError);
+    EXPECT_THROW(sky::hebrewDate(2460390.0, nan, kJerusalemLon), sky::SkyError);
+    EXPECT_THROW(sky::biblicalYear(2024, nan, kJerusalemLon), sky::SkyError);
+    EXPECT_THROW(sky::biblicalYear(2024, kJerusalemLat, std::numeric_limits<double>::infinity()),
+                 sky::SkyError);
+}
+
+} // namespace
