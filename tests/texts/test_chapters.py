@@ -49,5 +49,23 @@ class StarNames(unittest.TestCase):
         ])
 
 
+
+class LinkingNamesToStars(unittest.TestCase):
+    def test_table(self):
+        from texts.ashlame import StarLinker
+        stars = {"names": {"alcor": 5, "mizar": 3, "mirzam": 7}, "hip": {1: 3, 2: 5, 3: 7}}
+        linker = StarLinker(stars, {("UMa", "\u03b6"): 1}, {1: "UMa", 2: "UMa", 3: "CMa"})
+        cases = [
+            ("Ursa Major", "\u03b6", "Al Cor", 5),     # the name wins over the sentence's letter
+            ("Ursa Major", "\u03b6", "Unknown", 3),    # else the letter in the figure's constellation
+            ("Canis Major", "", "Mirzam", 7),
+            ("Orion", "", "Al Mirzam", None),          # a name of another figure's star
+            ("Orion", "\u03b6", "Unknown", None),
+        ]
+        for figure, letter, name, want in cases:
+            with self.subTest(name=name, figure=figure):
+                self.assertEqual(linker.find(figure, letter, name), want)
+
+
 if __name__ == "__main__":
     unittest.main()

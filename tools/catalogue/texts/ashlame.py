@@ -19,8 +19,9 @@ def _norm(name: str) -> str:
 
 
 class StarLinker:
-    """A name's star index: by its Greek letter in the figure's constellation (HYG), else
-    by the catalogue's proper names compared without blanks, hyphens and case."""
+    """A name's star index: by the catalogue's proper names of the figure's own stars,
+    compared without blanks, hyphens and case, else by its Greek letter in the figure's
+    constellation (HYG)."""
 
     def __init__(self, stars: dict, bayer: dict, con_of: dict):
         hips = stars.get("hip", {}) or {}
@@ -32,17 +33,19 @@ class StarLinker:
         self.bayer = bayer
 
     def find(self, figure: str, letter: str, name: str):
-        if letter:
-            for code in CODES.get(figure, []):
-                hip = self.bayer.get((code, letter))
-                if hip is not None and hip in self.by_hip:
-                    return self.by_hip[hip]
+        # The name first: a letter read from the sentence may belong to a neighbour
+        # ("Al Cor" is told beside ζ, Mizar).
         for variant in (name, re.sub(r"^(?:Al|El)\s+", "", name)):
             idx = self.by_name.get(_norm(variant))
             # A name belongs to the figure's own star only: "Mirzam" is a star of Canis
             # Major, not the "Al Mirzam" of Orion.
             if idx is not None and self.con_of_index.get(idx, "") in CODES.get(figure, []):
                 return idx
+        if letter:
+            for code in CODES.get(figure, []):
+                hip = self.bayer.get((code, letter))
+                if hip is not None and hip in self.by_hip:
+                    return self.by_hip[hip]
         return None
 
 
