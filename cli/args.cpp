@@ -7,9 +7,12 @@ namespace caelora::cli {
 
 namespace {
 
+// Whole numbers in full ("1000000000", not "1e+09"), others in their shortest form.
 std::string shortNumber(double x) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x);
+    char buf[64];
+    const bool whole = x == std::floor(x) && std::fabs(x) < 1e17;
+    const auto [end, ec] = whole ? std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed)
+                                 : std::to_chars(buf, buf + sizeof buf, x);
     return std::string(buf, ec == std::errc() ? end : buf);
 }
 
