@@ -4,6 +4,7 @@
 // conditions" (q >= -0.014). No weather, extinction or eyesight model.
 #include "crescent.h"
 
+#include "altitude_steps.h"
 #include "calendar.h"
 #include "deltat.h"
 #include "events.h"
@@ -49,19 +50,23 @@ BestTimeGeometry geometryAt(double jdUT, double lat, double lon) {
 
 CrescentTest crescentQ(int N, double lat, double lon) {
     const double ss = sunsetOnDay(N, lat, lon);
-    if (moonAltAt(ss, lat, lon) < kMoonSetAltDeg) return {-9, ss, 0};
+    const double altAtSunset = moonAltAt(ss, lat, lon);
+    if (altAtSunset < kMoonSetAltDeg) return {-9, ss, 0};
 
     // Moonset to the midpoint of the 10-minute step that crosses -0.7 degrees, so the lag is
     // an odd multiple of 5 minutes, or 0.2 days when the Moon stays up 300 minutes.
     double moonset = ss + kLagIfNoMoonsetDays;
-    double prev = ss;
-    for (int m = kMoonsetStepMin; m <= kMoonsetMaxMin; m += kMoonsetStepMin) {
-        const double t = ss + m / kMinutesPerDay;
-        if (moonAltAt(t, lat, lon) < kMoonSetAltDeg) {
-            moonset = (t + prev) / 2;
+    constexpr int kSteps = kMoonsetMaxMin / kMoonsetStepMin;
+    for (int k = detail::stepsSurelyAbove(altAtSunset - kMoonSetAltDeg, kMoonsetStepMin / 60.0, kSteps);
+         k <= kSteps;) {
+        const double t = ss + k * kMoonsetStepMin / kMinutesPerDay;
+        const double alt = moonAltAt(t, lat, lon);
+        if (alt < kMoonSetAltDeg) {
+            moonset = (t + (ss + (k - 1) * kMoonsetStepMin / kMinutesPerDay)) / 2;
             break;
         }
-        prev = t;
+        // Steps the Moon cannot have set by are skipped; the first step below is unchanged.
+        k += detail::stepsSurelyAbove(alt - kMoonSetAltDeg, kMoonsetStepMin / 60.0, kSteps);
     }
     const double lag = moonset - ss;
     const BestTimeGeometry g = geometryAt(ss + lag * kBestTimeFraction, lat, lon);

@@ -4,6 +4,7 @@
 // planetary conjunctions in longitude by daily scan and bisection.
 #include "events.h"
 
+#include "altitude_steps.h"
 #include "calendar.h"
 #include "deltat.h"
 #include "moon.h"
@@ -25,7 +26,8 @@ constexpr double kMoonElongRateDegPerDay = 12.19;
 constexpr double kSunLonRateDegPerDay = 0.9856;
 constexpr int kNewtonSteps = 6;                 // fixed count, no convergence test
 constexpr double kSunsetAltDeg = -0.833;        // centre of the Sun; refraction and radius
-constexpr double kSunsetStepDays = 0.5 / 24;    // half an hour
+constexpr double kSunsetStepHours = 0.5;
+constexpr double kSunsetStepDays = kSunsetStepHours / 24;
 constexpr int kSunsetSteps = 28;                // up to 14 hours after local mean noon
 constexpr int kSunsetBisections = 14;           // final bracket about 0.1 s
 constexpr double kPolarDaySunsetDays = 0.25;    // noon + 6 h when the Sun never sets
@@ -72,22 +74,26 @@ std::unordered_map<std::string, double>& sunsetCache() {
 
 double computeSunset(int N, double lat, double lon) {
     const double noon = N - lon / 360;
-    const auto below = [&](double t) { return sunAltAt(t, lat, lon) < kSunsetAltDeg; };
     double lo = noon;
     std::optional<double> hi;
-    for (int k = 1; k <= kSunsetSteps; ++k) {
+    for (int k = 1; k <= kSunsetSteps;) {
         const double t = noon + k * kSunsetStepDays;
-        if (below(t)) {
+        const double alt = sunAltAt(t, lat, lon);
+        if (alt < kSunsetAltDeg) {
             hi = t;
             break;
         }
-        lo = t;
+        // Steps that cannot have reached the threshold yet are not evaluated; the last step
+        // known to be above it is still the bracket's lower end, so the result is unchanged.
+        k += detail::stepsSurelyAbove(alt - kSunsetAltDeg, kSunsetStepHours, kSunsetSteps);
+        lo = noon + (k - 1) * kSunsetStepDays;
+        if (k > kSunsetSteps) break;
     }
     if (!hi) return noon + kPolarDaySunsetDays;
     double h = *hi;
     for (int i = 0; i < kSunsetBisections; ++i) {
         const double mid = (lo + h) / 2;
-        (below(mid) ? h : lo) = mid;
+        (sunAltAt(mid, lat, lon) < kSunsetAltDeg ? h : lo) = mid;
     }
     return (lo + h) / 2;
 }

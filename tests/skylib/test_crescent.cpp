@@ -79,6 +79,31 @@ TEST(Crescent, FirstCrescentInvariantsOverAYear) {
     }
 }
 
+// The plain moonset scan: every 10 minutes for 300 minutes after sunset.
+double plainLag(double ss, double lat, double lon) {
+    if (sky::moonAltAt(ss, lat, lon) < -0.7) return 0;
+    double prev = ss;
+    for (int m = 10; m <= 300; m += 10) {
+        const double t = ss + m / 1440.0;
+        if (sky::moonAltAt(t, lat, lon) < -0.7) return (t + prev) / 2 - ss;
+        prev = t;
+    }
+    return (ss + 0.2) - ss;  // moonset - sunset, as the lag is formed
+}
+
+// The moonset search passes over steps the Moon cannot have set by; the lag must come out
+// exactly as the plain scan gives it, for young and old Moons alike.
+TEST(Crescent, LagEqualsThePlainTenMinuteScan) {
+    for (const Place& p : kPlaces) {
+        SCOPED_TRACE(p.name);
+        const int n0 = civilDayOf(2024, 1, 11);
+        for (int n = n0; n < n0 + 30; n += 2) {
+            const sky::CrescentTest c = sky::crescentQ(n, p.lat, p.lon);
+            ASSERT_EQ(c.lag, plainLag(c.ss, p.lat, p.lon)) << "day " << n - n0;
+        }
+    }
+}
+
 TEST(Crescent, NotANumberIn) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_THROW(sky::firstCrescent(nan, kJerusalemLat, kJerusalemLon), sky::SkyError);

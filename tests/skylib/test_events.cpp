@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -91,6 +92,45 @@ TEST(Events, PolarSunsets) {
     const int dec = civilDayOf(2024, 12, 21);
     EXPECT_NEAR(sky::sunsetOnDay(dec, 80, 15), dec - 15.0 / 360, kSecond);
     EXPECT_NEAR(sky::sunsetOnDay(dec, -80, 15), dec - 15.0 / 360 + 0.25, 1e-12);
+}
+
+// The plain scan: every half hour from local mean noon, then 14 bisections.
+double plainSunset(int N, double lat, double lon) {
+    const double noon = N - lon / 360;
+    double lo = noon;
+    std::optional<double> hi;
+    for (int k = 1; k <= 28; ++k) {
+        const double t = noon + k * (0.5 / 24);
+        if (sky::sunAltAt(t, lat, lon) < -0.833) {
+            hi = t;
+            break;
+        }
+        lo = t;
+    }
+    if (!hi) return noon + 0.25;
+    double h = *hi;
+    for (int i = 0; i < 14; ++i) {
+        const double mid = (lo + h) / 2;
+        (sky::sunAltAt(mid, lat, lon) < -0.833 ? h : lo) = mid;
+    }
+    return (lo + h) / 2;
+}
+
+// The search passes over half-hour steps the Sun cannot have set by; that must never change
+// the answer. Places from pole to pole, days from 13,000 BC to AD 12,800 and every season.
+TEST(Events, SunsetEqualsThePlainHalfHourScan) {
+    const double lats[] = {-89.5, -75, -66.6, -45, -10, 0, 23.44, 31.78, 52, 66.6, 70, 80, 89.9};
+    const int years[] = {-12999, -3760, -1445, 33, 1582, 2024, 12799};
+    int k = 0;
+    for (int Y : years) {
+        for (double lat : lats) {
+            const int N = civilDayOf(Y, 1 + (k * 5) % 12, 1 + (k * 7) % 28);
+            const double lon = -179.5 + std::fmod(k * 97.3, 359.0);
+            ++k;
+            ASSERT_EQ(sky::sunsetOnDay(N, lat, lon), plainSunset(N, lat, lon))
+                << "N " << N << " lat " << lat << " lon " << lon;
+        }
+    }
 }
 
 // Keys carry the place with two decimals: the second request of a pair is answered from the
