@@ -133,11 +133,14 @@ std::string calendarText(const CalendarReport& r) {
 
     s += "\nChurch days\n";
     if (r.church.empty()) s += "  none before AD 326\n";
-    std::size_t churchWidth = 0;
-    for (const sky::ChurchDay& c : r.church) churchWidth = std::max(churchWidth, textWidth(std::string(c.name)));
+    std::size_t churchWidth = 0, churchDayWidth = 0;
+    for (const sky::ChurchDay& c : r.church) {
+        churchWidth = std::max(churchWidth, textWidth(std::string(c.name)));
+        churchDayWidth = std::max(churchDayWidth, textWidth(dayText(c.day)));
+    }
     for (const sky::ChurchDay& c : r.church)
-        s += "  " + padRight(std::string(c.name), churchWidth) + "  " + dayText(c.day) + "  " +
-             calendarName(c.day) + "\n";
+        s += "  " + padRight(std::string(c.name), churchWidth) + "  " +
+             padRight(dayText(c.day), churchDayWidth) + "  " + calendarName(c.day) + "\n";
     return s;
 }
 

@@ -242,3 +242,19 @@ TEST(CliEval, EnochStartAndYearOfDayAgree) {
     EXPECT_EQ(writeJson(*at(ask(R"({"fn":"enochYearOfDay","args":{"N":)" + std::to_string(n0w - 1) + "}}"), "error")),
               R"("before the creation epoch")");
 }
+
+TEST(CliEval, EveryPublicMemberIsCallableByName) {
+    static constexpr const char* MEMBERS[] = {
+        "D2R", "R2D", "norm360", "jdFromCal", "calFromJd", "daysInMonth", "fmtYear", "CAL_OF_DAY",
+        "WEEKDAYS", "deltaT", "yearOfJd", "gmstDeg", "obliquityDeg", "precessionMatrix", "helio",
+        "bodies", "ELEMENTS", "moonEcliptic", "prepareStars", "starsOfDate", "toHorizon",
+        "altAzDeg", "raDecDeg", "apply3", "eclToEq", "eclLonOfVec", "sunMoonLon", "newMoonAfter",
+        "fullMoonAfter", "marchEquinox", "sunsetOnDay", "conjunctions", "crescentQ",
+        "firstCrescent", "biblicalYear", "hebrewDate", "setMonthRule", "getMonthRule",
+        "enochEpoch", "enochYearOfDay", "enochStart", "HEB_MONTHS", "festivals", "festivalsFor",
+        "festivalTime", "yearList", "easterInfo", "churchYear"};
+    for (const char* name : MEMBERS) {
+        const std::string answer = evalLine(std::string(R"({"fn":")") + name + "\"}");
+        EXPECT_EQ(answer.find("unknown function"), std::string::npos) << answer;
+    }
+}
