@@ -227,6 +227,12 @@ TEST_F(SaveDownload, FailedWriteLeavesNothing)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.text, "File too large");
     EXPECT_TRUE(entries(dl).empty());
+
+    // The bytes are written, then the name itself is refused by the file system.
+    const auto tooLong = save(std::string(300, 'a'));
+    EXPECT_FALSE(tooLong.ok);
+    EXPECT_EQ(tooLong.text, "File name too long");
+    EXPECT_TRUE(entries(dl).empty());
 }
 
 }  // namespace
