@@ -96,11 +96,14 @@ std::vector<int> indexOf(const std::vector<StarName>& names, int n) {
 } // namespace
 
 Catalogue parseCatalogue(std::string json) {
+    return parseDocument(DocumentText(json));
+}
+
+Catalogue parseDocument(DocumentText text) {
     Catalogue c;
-    json.reserve(json.size() + simdjson::SIMDJSON_PADDING);
-    c.json_ = std::move(json);
+    c.json_ = std::move(text);
     std::vector<RawSpan> raw;
-    parseTables(c, c.json_, c.json_.capacity(), raw);
+    parseTables(c, c.json_.view(), c.json_.capacity(), raw);
     for (RawSpan& r : raw) c.raw_.push_back({std::move(r.key), r.pos, r.len});
 
     for (std::string_view key : ALL_TABLES) {
@@ -227,7 +230,7 @@ std::string_view Catalogue::anyNameOf(int star) const {
 std::string_view Catalogue::rawTable(std::string_view key) const {
     for (const RawTable& r : raw_) {
         if (r.key != key) continue;
-        const std::string_view v = std::string_view(json_).substr(r.pos, r.len);
+        const std::string_view v = json_.view().substr(r.pos, r.len);
         return v == "null" ? std::string_view() : v;
     }
     return {};

@@ -9,6 +9,7 @@
 // Read-only after load; nothing here is thread-aware.
 #pragma once
 
+#include "data/document_text.h"
 #include "skylib/stars.h"
 
 #include <array>
@@ -182,12 +183,12 @@ public:
     bool has(std::string_view key) const { return !rawTable(key).empty(); }
 
 private:
-    friend Catalogue parseCatalogue(std::string json);
+    friend Catalogue parseDocument(DocumentText text);
     struct RawTable {
         std::string key;
         std::size_t pos = 0, len = 0;  // into json_
     };
-    std::string json_;  // the whole document
+    DocumentText json_;  // the whole document
     std::vector<RawTable> raw_;
     std::vector<std::pair<std::string_view, int>> figByName_;  // sorted by name
     std::vector<int> figOfStart_, figOf_;     // CSR: star -> figure indices

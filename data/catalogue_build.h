@@ -20,4 +20,7 @@ struct RawSpan {
 void parseTables(Catalogue& c, std::string_view json, std::size_t capacity,
                  std::vector<RawSpan>& raw);
 
+// Parses the document held in text and builds the lookups (parseCatalogue without a copy).
+Catalogue parseDocument(DocumentText text);
+
 } // namespace caelora

@@ -1,5 +1,6 @@
 // Reading the catalogue: Brotli-compressed bytes, a file, or the document compiled in.
 #include "catalogue.h"
+#include "catalogue_build.h"
 
 #include <brotli/decode.h>
 
@@ -19,40 +20,40 @@ extern const unsigned char caelora_credits_end[];
 namespace caelora {
 namespace {
 
-std::string decompress(std::span<const std::byte> in) {
+DocumentText decompress(std::span<const std::byte> in) {
     std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)> st(
         BrotliDecoderCreateInstance(nullptr, nullptr, nullptr), &BrotliDecoderDestroyInstance);
     if (!st) throw CatalogueError("catalogue: out of memory for the Brotli decoder");
-    std::string out;
-    out.resize(in.size() * 4 + 4096);
+    // The decoder hands out its own output; appending it avoids zero-filling a guessed
+    // buffer (touching fresh pages is much of the start-up cost).
+    DocumentText out;
+    out.reserve(in.size() * 2);
     std::size_t availIn = in.size();
     auto nextIn = reinterpret_cast<const uint8_t*>(in.data());
-    std::size_t produced = 0;
     for (;;) {
-        std::size_t availOut = out.size() - produced;
-        auto nextOut = reinterpret_cast<uint8_t*>(out.data()) + produced;
+        std::size_t availOut = 0;
         const BrotliDecoderResult r =
-            BrotliDecoderDecompressStream(st.get(), &availIn, &nextIn, &availOut, &nextOut, nullptr);
-        produced = out.size() - availOut;
-        if (r == BROTLI_DECODER_RESULT_SUCCESS) break;
-        if (r == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) {
-            out.resize(out.size() * 2);
-            continue;
+            BrotliDecoderDecompressStream(st.get(), &availIn, &nextIn, &availOut, nullptr, nullptr);
+        while (BrotliDecoderHasMoreOutput(st.get())) {
+            std::size_t n = 0;
+            const uint8_t* chunk = BrotliDecoderTakeOutput(st.get(), &n);
+            out.append(reinterpret_cast<const char*>(chunk), n);
         }
+        if (r == BROTLI_DECODER_RESULT_SUCCESS) break;
+        if (r == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) continue;
         if (r == BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT)
             throw CatalogueError("catalogue: the compressed document is truncated");
         throw CatalogueError(std::string("catalogue: the compressed document is corrupt (")
                              + BrotliDecoderErrorString(BrotliDecoderGetErrorCode(st.get())) + ")");
     }
     if (availIn != 0) throw CatalogueError("catalogue: bytes after the end of the compressed document");
-    out.resize(produced);
     return out;
 }
 
 } // namespace
 
 Catalogue loadCatalogue(std::span<const std::byte> brotli) {
-    return parseCatalogue(decompress(brotli));
+    return parseDocument(decompress(brotli));
 }
 
 Catalogue loadCatalogueFile(const std::string& path) {

@@ -52,8 +52,10 @@ std::string text(od::value v) {
 
 std::vector<double> numberColumn(od::value v, Where& w) {
     std::vector<double> out;
+    od::array a = v.get_array();
+    out.reserve(a.count_elements());
     w.row = 0;
-    for (od::value x : v.get_array()) {
+    for (od::value x : a) {
         out.push_back(number(x, w));
         ++w.row;
     }
@@ -185,8 +187,10 @@ Gazetteer parseCities(od::value v, Where& w) {
         else if (key == "countries") g.countries = stringList(f.value(), w);
         else if (key == "admins") g.admins = stringList(f.value(), w);
         else if (key == "rows") {
+            od::array rows = f.value().get_array();
+            g.rows.reserve(rows.count_elements());
             w.row = 0;
-            for (od::value rec : f.value().get_array()) {
+            for (od::value rec : rows) {
                 CityRow r;
                 int k = 0;
                 for (od::value x : rec.get_array()) {

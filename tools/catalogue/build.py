@@ -33,8 +33,11 @@ KEYS = ("stars", "names", "allnames", "figures", "others", "signs", "story", "ve
         "todayOpeners", "bible", "build", "cities", "ashlame")
 OWN_KEYS = ("stars", "names", "allnames", "figures", "others", "signs", "cities", "build")
 
+# Quality 10 and 11 take ten times longer for 3 % less; a small window keeps the
+# decoder's ring buffer small: a 16 MiB window made decompression four times slower at
+# start-up (page faults) and the file no smaller, as most of it is the packed Bibles.
 BROTLI_QUALITY = 9
-BROTLI_WINDOW = 24
+BROTLI_WINDOW = 20
 
 
 def dumps(value) -> str:
