@@ -7,13 +7,15 @@ a fixed seed, so the same script gives the same track on every machine with the 
 
 How the loop closes: the piece is rendered LOOP + XFADE long. Every dry part is periodic in
 LOOP by construction: the four chords repeat on a LOOP-long cycle (the first chord is rendered
-again at LOOP, sample for sample), each frequency is rounded to a whole number of cycles per
-loop (of PERIOD, a tenth of it), and the bells stop well before the end. Only the reverb's memory and the noise bed
-differ between the head and the tail, so the tail [LOOP, LOOP + XFADE) is faded linearly
+again at LOOP, sample for sample), every held tone is a whole number of cycles per PERIOD (a
+tenth of LOOP), and the bells stop well before the end. Only the reverb's memory and the noise
+bed differ between the head and the tail, so the tail [LOOP, LOOP + XFADE) is faded linearly
 into the head and the last sample runs straight into the first.
 
-Output: MPEG-1 Layer III, 48 kHz, 128 kbit/s CBR, stereo. Optionally the 16-bit WAV that was
-encoded (--wav), which is what loops sample-exactly; an MP3 adds its encoder delay and padding.
+Output: MPEG-1 Layer III, 48 kHz, 128 kbit/s CBR, stereo, with LAME's gapless tag (encoder
+delay 576, padding 768 samples). Optionally the 16-bit WAV that was encoded (--wav), which
+loops sample-exactly; decoded from the MP3, the first and last millisecond carry the codec's
+edge error, so a player should overlap a few milliseconds at the seam.
 """
 
 import argparse
@@ -25,7 +27,7 @@ import tempfile
 from pathlib import Path
 
 RATE = 48000
-LOOP = 7_166_400          # samples: 149.3 s, close to 6,224 MP3 frames
+LOOP = 7_166_400          # samples: 149.3 s, 6,222 MP3 frames after the tag frame
 SECTION = LOOP // 4       # one chord: 37.325 s
 PERIOD = LOOP // 10       # 14.93 s: every held tone repeats after this
 SWELL = 12 * RATE         # each chord fades in and out over 12 s, overlapping its neighbours
