@@ -154,7 +154,7 @@ std::int64_t stepsFor(double span) {
     return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(std::fabs(span) / kStepMax)));
 }
 
-// Grid of I at k * EO_H, k = -56..56, built on first use and never changed.
+// Grid of I at k * EO_H, k = -56..56, built on first use and never changed. Single-threaded.
 const std::array<double, 2 * EO_K + 1>& eoGrid() {
     static std::array<double, 2 * EO_K + 1> grid{};
     static bool built = false;
@@ -174,7 +174,8 @@ const std::array<double, 2 * EO_K + 1>& eoGrid() {
 // result is I_exact + c2 * h^2 + O(h^4) with h = (T - edge) / n, where I_exact and c2 are
 // additive over sub-intervals. Caching both at nodes every 0.25 century (each interval by
 // Richardson from 5 and 10 chords) reproduces the literal value to about 1e-12 degrees from
-// a handful of pole evaluations; the h^4 term is some 1e-7 of the h^2 term.
+// a handful of pole evaluations; the h^4 term is some 1e-7 of the h^2 term. The nodes grow
+// lazily outward and are bounded by kMaxAbsT (at most ~8,000 per side). Single-threaded.
 struct ExtNode {
     double exact;  // I_exact from the grid edge to this node
     double c2;     // accumulated h^2 coefficient of the chord rule, same span

@@ -162,6 +162,20 @@ TEST(SiderealTimeVsErfa, Gmst06) {
         worst = std::max(worst, std::fabs(diff));
     }
     std::printf("largest |GMST - eraGmst06| 1000 BC..AD 3000: %.4f s of time\n", worst / kSecondOfTime);
+
+    // Farther out the IAU 2006 polynomial itself drifts; the published gaps at two epochs.
+    struct {
+        const char* source;
+        int year;
+        double seconds, tolerance;  // seconds of time
+    } const epochs[] = {{"1 BC: 0.03 s", 0, 0.03, 0.01}, {"3760 BC: 1.3 s", -3759, 1.3, 0.1}};
+    for (const auto& e : epochs) {
+        const double jdUT = sky::jdFromCal(e.year, 1, 1);
+        const double erfa = eraGmst06(jdUT, 0, sky::ttOf(jdUT), 0) / kRadPerDeg;
+        EXPECT_NEAR(std::fabs(sky::wrap180(sky::gmstDeg(jdUT) - erfa)) / kSecondOfTime, e.seconds,
+                    e.tolerance)
+            << e.source;
+    }
 }
 
 #endif
