@@ -242,6 +242,11 @@ class DocumentTest(unittest.TestCase):
             del os.environ["SOURCE_DATE_EPOCH"]
         self.assertEqual(s, {"version": "0.1.0", "date": "13 Nov 2026", "commit": ""})
 
+    def test_missing_sources_are_named(self):
+        with tempfile.TemporaryDirectory() as d:
+            with self.assertRaisesRegex(FileNotFoundError, "missing source file .*hygdata"):
+                build.build_body(Path(d), Path(d), build.Report())
+
     def test_dumps_is_compact_and_keeps_unicode(self):
         self.assertEqual(build.dumps({"a": [1, 2.5], "n": "Hà Nội"}), '{"a":[1,2.5],"n":"Hà Nội"}')
         with self.assertRaises(ValueError):

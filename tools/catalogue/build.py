@@ -80,7 +80,26 @@ def build_body(sources: Path, content: Path, report: Report) -> dict:
         doc[key] = value
     missing = [k for k in KEYS if k not in doc and k != "build"]
     report(f"texts: {len(tables)} tables" + (f"; not built: {', '.join(missing)}" if missing else ""))
+
+    report.section("tables")
+    for key in KEYS:
+        if key == "build":
+            report("build: added when the document is stamped")
+        elif key not in doc:
+            report(f"{key}: NOT BUILT")
+        else:
+            report(f"{key}: {count(key, doc[key])}")
     return {k: doc[k] for k in KEYS if k in doc}
+
+
+def count(key: str, value) -> str:
+    if key == "stars":
+        return f"{len(value['ra'])} stars, {len(value['rad'])} radial rates"
+    if key == "cities":
+        return ", ".join(f"{len(value[k])} {k}" for k in ("rows", "zones", "countries", "admins"))
+    if isinstance(value, (list, dict)):
+        return f"{len(value)} entries"
+    return type(value).__name__
 
 
 def git(repo: Path, *args) -> str | None:
