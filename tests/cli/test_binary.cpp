@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +26,11 @@ std::string slurp(const std::string& path) {
 
 // Runs the program with `args` (already shell-quoted) and `input` on standard input.
 Result runProgram(const std::string& args, const std::string& input = "") {
-    const std::string dir = ::testing::TempDir();
-    const std::string in = dir + "caelora_sky_in", out = dir + "caelora_sky_out", err = dir + "caelora_sky_err";
+    // Names of their own, since CTest may run the cases of this program side by side.
+    static int calls = 0;
+    const std::string base = ::testing::TempDir() + "caelora_sky_" + std::to_string(::getpid()) + "_" +
+                             std::to_string(++calls);
+    const std::string in = base + "_in", out = base + "_out", err = base + "_err";
     std::ofstream(in) << input;
     const std::string cmd = std::string("'") + CAELORA_SKY_BIN + "' " + args + " <'" + in + "' >'" + out +
                             "' 2>'" + err + "'";
@@ -35,6 +39,7 @@ Result runProgram(const std::string& args, const std::string& input = "") {
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = slurp(out);
     r.err = slurp(err);
+    for (const std::string& f : {in, out, err}) std::remove(f.c_str());
     return r;
 }
 
