@@ -120,7 +120,8 @@ std::string calendarText(const CalendarReport& r) {
         s += "\n";
     }
 
-    s += "\nFeasts (Firstfruits on the day after the Sabbath; skies shown in UT)\n";
+    s += sky::isEnochRule(q.rule) ? "\nFeasts (Firstfruits on day 26 of month 1; skies shown in UT)\n"
+                                   : "\nFeasts (Firstfruits on the day after the Sabbath; skies shown in UT)\n";
     std::size_t feastWidth = 0, feastDayWidth = 0;
     for (const CalendarFeast& f : r.feasts) {
         feastWidth = std::max(feastWidth, textWidth(std::string(f.rec.name)));

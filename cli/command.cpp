@@ -37,7 +37,8 @@ constexpr std::string_view CALENDAR_HELP =
     "  --rule RULE      observed (default), observedLeap, fixed, enochA or enochB\n"
     "  --json           one JSON object instead of text\n"
     "\n"
-    "The place defaults to Jerusalem. Firstfruits falls on the day after the Sabbath.\n"
+    "The place defaults to Jerusalem. Firstfruits falls on the day after the Sabbath (on\n"
+    "day 26 of month 1 under the 364-day rules enochA and enochB).\n"
     "Exit status: 0 done, 1 no year under that rule (before its epoch), 2 a bad argument.\n";
 
 class BadArgument {
