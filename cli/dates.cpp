@@ -39,7 +39,9 @@ std::string hhmm(const sky::CivilDate& d) {
 
 const char* calendarName(int N) { return N >= FIRST_GREGORIAN_DAY ? "Gregorian" : "Julian"; }
 
-std::string weekdayName(int N) { return std::string(sky::WEEKDAYS[static_cast<std::size_t>(((N % 7) + 7) % 7)]); }
+std::string weekdayName(int N) {
+    return std::string(sky::WEEKDAYS[static_cast<std::size_t>(((N % 7) + 7) % 7)]);
+}
 
 std::string yearText(int Y) { return Y >= 1000 ? std::to_string(Y) : sky::fmtYear(Y); }
 

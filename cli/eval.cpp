@@ -126,7 +126,9 @@ constexpr EvalFunction FUNCTIONS[] = {
      }},
     {"calFromJd", "jd", [](const Args& a) { return toJson(sky::calFromJd(a.jd("jd"))); }},
     {"CAL_OF_DAY", "N", [](const Args& a) { return toJson(sky::CAL_OF_DAY(a.day("N"))); }},
-    {"daysInMonth", "Y M", [](const Args& a) { return Json(sky::daysInMonth(a.year("Y"), a.month("M"))); }},
+    {"daysInMonth", "Y M", [](const Args& a) {
+         return Json(sky::daysInMonth(a.year("Y"), a.month("M")));
+     }},
     {"fmtYear", "y", [](const Args& a) { return Json(sky::fmtYear(a.year("y"))); }},
     {"norm360", "x", [](const Args& a) { return Json(sky::norm360(a.number("x"))); }},
     {"D2R", "", [](const Args&) { return Json(sky::D2R); }},
@@ -138,14 +140,24 @@ constexpr EvalFunction FUNCTIONS[] = {
     // Precession, obliquity, sidereal time
     {"gmstDeg", "jdUT", [](const Args& a) { return Json(sky::gmstDeg(a.jd("jdUT"))); }},
     {"obliquityDeg", "T", [](const Args& a) { return Json(sky::obliquityDeg(a.centuries("T"))); }},
-    {"precessionMatrix", "T", [](const Args& a) { return toJson(sky::precessionMatrix(a.centuries("T"))); }},
+    {"precessionMatrix", "T", [](const Args& a) {
+         return toJson(sky::precessionMatrix(a.centuries("T")));
+     }},
     // Sun and planets, Moon
-    {"helio", "name T", [](const Args& a) { return toJson(sky::helio(a.text("name"), a.centuries("T"))); }},
+    {"helio", "name T", [](const Args& a) {
+         return toJson(sky::helio(a.text("name"), a.centuries("T")));
+     }},
     {"bodies", "jdTT", [](const Args& a) { return toJson(sky::bodies(a.jd("jdTT"))); }},
-    {"ELEMENTS", "", [](const Args&) { return toJsonList(std::span<const sky::OrbitalElements>(sky::ELEMENTS)); }},
-    {"moonEcliptic", "T", [](const Args& a) { return toJson(sky::moonEcliptic(a.centuries("T"))); }},
+    {"ELEMENTS", "", [](const Args&) {
+         return toJsonList(std::span<const sky::OrbitalElements>(sky::ELEMENTS));
+     }},
+    {"moonEcliptic", "T", [](const Args& a) {
+         return toJson(sky::moonEcliptic(a.centuries("T")));
+     }},
     // Stars of date and horizon coordinates
-    {"prepareStars", "ra dec pmra pmdec rad?", [](const Args& a) { return toJson(starsFromArgs(a)); }},
+    {"prepareStars", "ra dec pmra pmdec rad?", [](const Args& a) {
+         return toJson(starsFromArgs(a));
+     }},
     {"starsOfDate", "ra dec pmra pmdec rad? jdTT", starsOfDateJson},
     {"toHorizon", "v lstDeg latDeg", [](const Args& a) {
          return toJson(sky::toHorizon(a.vec("v"), a.number("lstDeg"), a.number("latDeg")));
@@ -153,22 +165,32 @@ constexpr EvalFunction FUNCTIONS[] = {
     {"altAzDeg", "h", [](const Args& a) { return toJson(sky::altAzDeg(a.vec("h"))); }},
     {"raDecDeg", "v", [](const Args& a) { return toJson(sky::raDecDeg(a.vec("v"))); }},
     {"apply3", "m v", [](const Args& a) { return toJson(sky::apply3(a.mat("m"), a.vec("v"))); }},
-    {"eclToEq", "v epsDeg", [](const Args& a) { return toJson(sky::eclToEq(a.vec("v"), a.number("epsDeg"))); }},
-    {"eclLonOfVec", "v epsDeg", [](const Args& a) { return Json(sky::eclLonOfVec(a.vec("v"), a.number("epsDeg"))); }},
+    {"eclToEq", "v epsDeg", [](const Args& a) {
+         return toJson(sky::eclToEq(a.vec("v"), a.number("epsDeg")));
+     }},
+    {"eclLonOfVec", "v epsDeg", [](const Args& a) {
+         return Json(sky::eclLonOfVec(a.vec("v"), a.number("epsDeg")));
+     }},
     // Sky events
     {"sunMoonLon", "jdUT", [](const Args& a) { return toJson(sky::sunMoonLon(a.jd("jdUT"))); }},
     {"newMoonAfter", "jdUT", [](const Args& a) { return Json(sky::newMoonAfter(a.jd("jdUT"))); }},
     {"fullMoonAfter", "jdUT", [](const Args& a) { return Json(sky::fullMoonAfter(a.jd("jdUT"))); }},
     {"marchEquinox", "Y", [](const Args& a) { return Json(sky::marchEquinox(a.year("Y"))); }},
-    {"sunsetOnDay", "N lat lon", [](const Args& a) { return Json(sky::sunsetOnDay(a.day("N"), a.lat(), a.lon())); }},
+    {"sunsetOnDay", "N lat lon", [](const Args& a) {
+         return Json(sky::sunsetOnDay(a.day("N"), a.lat(), a.lon()));
+     }},
     {"conjunctions", "A B jd0 jd1", conjunctionsJson},
     // Crescent visibility
-    {"crescentQ", "N lat lon", [](const Args& a) { return toJson(sky::crescentQ(a.day("N"), a.lat(), a.lon())); }},
+    {"crescentQ", "N lat lon", [](const Args& a) {
+         return toJson(sky::crescentQ(a.day("N"), a.lat(), a.lon()));
+     }},
     {"firstCrescent", "jdConj lat lon", [](const Args& a) {
          return toJson(sky::firstCrescent(a.jd("jdConj"), a.lat(), a.lon()));
      }},
     // Biblical years and dates
-    {"biblicalYear", "Y lat lon", [](const Args& a) { return toJson(sky::biblicalYear(a.year("Y"), a.lat(), a.lon())); }},
+    {"biblicalYear", "Y lat lon", [](const Args& a) {
+         return toJson(sky::biblicalYear(a.year("Y"), a.lat(), a.lon()));
+     }},
     {"hebrewDate", "jdUT lat lon", [](const Args& a) {
          const auto d = sky::hebrewDate(a.jd("jdUT"), a.lat(), a.lon());
          return d ? toJson(*d) : Json();
@@ -179,7 +201,9 @@ constexpr EvalFunction FUNCTIONS[] = {
      }},
     {"getMonthRule", "", [](const Args&) { return Json(sky::getMonthRule()); }},
     {"enochEpoch", "", [](const Args&) { return toJson(sky::enochEpoch()); }},
-    {"enochStart", "j", [](const Args& a) { return Json(sky::enochStart(a.integer("j", MIN_ENOCH_YEAR, MAX_ENOCH_YEAR))); }},
+    {"enochStart", "j", [](const Args& a) {
+         return Json(sky::enochStart(a.integer("j", MIN_ENOCH_YEAR, MAX_ENOCH_YEAR)));
+     }},
     {"enochYearOfDay", "N", [](const Args& a) { return Json(sky::enochYearOfDay(a.day("N"))); }},
     {"HEB_MONTHS", "", [](const Args&) { return names(sky::HEB_MONTHS); }},
     // Festivals
@@ -207,18 +231,29 @@ const EvalFunction* findFunction(std::string_view name) {
     return nullptr;
 }
 
-// A misspelt optional argument would otherwise be silently ignored.
+// The words of an argument list ("Y M D hours?"), each with whether it is optional.
+template <class F>
+void forEachArg(std::string_view list, F&& f) {
+    while (!list.empty()) {
+        const std::size_t blank = list.find(' ');
+        std::string_view word = list.substr(0, blank);
+        list = blank == std::string_view::npos ? std::string_view() : list.substr(blank + 1);
+        const bool optional = word.ends_with('?');
+        if (optional) word.remove_suffix(1);
+        f(word, optional);
+    }
+}
+
+// Required arguments are looked for in their listed order, so that a request missing
+// several always names the same one; unknown names are refused, since a misspelt optional
+// argument would otherwise be silently ignored.
 void checkArgNames(const EvalFunction& f, const Json& args) {
+    forEachArg(f.args, [&](std::string_view name, bool optional) {
+        if (!optional && !args.find(name)) throw ArgError("missing argument '" + std::string(name) + "'");
+    });
     for (const auto& [key, value] : args.asObject()) {
         bool known = false;
-        std::string_view rest = f.args;
-        while (!rest.empty() && !known) {
-            const std::size_t blank = rest.find(' ');
-            std::string_view word = rest.substr(0, blank);
-            rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
-            if (word.ends_with('?')) word.remove_suffix(1);
-            known = word == key;
-        }
+        forEachArg(f.args, [&](std::string_view name, bool) { known = known || name == key; });
         if (!known)
             throw ArgError("unknown argument '" + excerpt(key) + "' for " + std::string(f.name));
     }
