@@ -1,6 +1,7 @@
 // Engine hot paths: the bodies of one instant, the Moon series, sidereal time near and far
 // from J2000, and the star update over a catalogue-sized set.
 #include "skylib/calendar.h"
+#include "skylib/detail_precession.h"
 #include "skylib/moon.h"
 #include "skylib/planets.h"
 #include "skylib/precession.h"
@@ -63,6 +64,14 @@ void BM_gmstDeg(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_gmstDeg)->Arg(2000)->Arg(-1445)->Arg(-9999);
+
+// For comparison: the locator integral integrated afresh in 5-year steps, as gmstDeg would
+// without the cached nodes beyond the grid.
+void BM_locatorIntegralLiteral(benchmark::State& state) {
+    const double T = (sky::jdFromCal(static_cast<int>(state.range(0)), 1, 1) - 2451545.0) / 36525;
+    for (auto _ : state) benchmark::DoNotOptimize(sky::detail::locatorIntegralReference(T));
+}
+BENCHMARK(BM_locatorIntegralLiteral)->Arg(-1445)->Arg(-9999)->Unit(benchmark::kMicrosecond);
 
 // 8,872 synthetic stars (fixed seed), 504 with a radial term, as in the shipped catalogue.
 sky::StarSet syntheticStars() {

@@ -95,8 +95,9 @@ TEST(LocatorIntegral, FastPathMatchesLiteralIntegral) {
         EXPECT_NEAR(fast, ref, kTolerance) << "T " << T;
         worst = std::max(worst, std::fabs(fast - ref));
     };
-    // Just past the grid edges, at the spec's worked point T = -57, at the range ends, and a
-    // sweep with odd spacing so that the remainders fall everywhere between nodes.
+    // Just past the grid edges, at T = -57 (about 3700 BC: the remainder of 1 century goes in
+    // 20 steps), at the range ends, and a sweep with odd spacing so that the remainders fall
+    // everywhere between nodes.
     for (double T : {14.125, -14.125, 14.1250001, -14.1249999, 14.2, -14.3, -57.0, -57.1, -150.0,
                      -150.01, 108.0, 108.49, -200.0, 250.0})
         check(T);
