@@ -35,6 +35,10 @@ constexpr double kEarthRadiusKm = 6378.14;
 constexpr double kKmPerAu = 149597870.7;
 constexpr double kConjMaxDailyJumpDeg = 5;      // rejects the +-180 wrap of the difference
 constexpr int kConjBisections = 40;
+// More days than the whole supported range (13,001 BC to AD 12,800) holds: longer scans, and
+// scans that start outside it, are refused, which also keeps jd0 + k from stalling where a
+// day is below a double's resolution.
+constexpr double kConjMaxScanDays = 1.0e7;
 
 double centuriesTT(double jdTT) { return (jdTT - 2451545.0) / 36525; }
 
@@ -166,6 +170,7 @@ std::vector<Conjunction> conjunctions(std::string_view A, std::string_view B, do
     std::vector<Conjunction> out;
     const auto a = bodyNamed(A), b = bodyNamed(B);
     if (!a || !b || !std::isfinite(jd0) || !std::isfinite(jd1)) return out;
+    if (!(jd1 - jd0 <= kConjMaxScanDays) || !(std::abs(jd0) <= kConjMaxScanDays)) return out;
 
     struct Sample {
         double d;
