@@ -166,13 +166,15 @@ public:
     sky::StarSet S;
     int N = 0;
     std::vector<float> MAG, CI;
-    std::vector<double> vDate, HOR;   // 3N each; filled by the frame computation
+    std::vector<double> vDate, HOR;   // 3N each, zero at load; the frame computation fills them
     StarLexicon STAR_LEX;
     const Figure* ORION = nullptr;   // never null after a successful load
     std::vector<int> FIGSTARS;        // stars of all figures, first appearance order
 
-    const Figure* figure(std::string_view name) const;           // FIGBYNAME; nullptr
-    std::span<const int> figuresOf(int star) const;              // FIGOF: figure indices
+    // FIGBYNAME, over the story figures and the other constellations; nullptr if unknown.
+    const Figure* figure(std::string_view name) const;
+    // FIGOF: indices into `figures` whose idx holds the star, in figure order.
+    std::span<const int> figuresOf(int star) const;
     std::span<const AshlRef> ashlameOf(int star) const;          // ASHL
     const AshlameEntry& entry(const AshlRef& r) const;
     std::string_view nameOf(int star) const;                     // NAMES; "" when none

@@ -155,6 +155,18 @@ TEST(CatalogueFixture, UnreadableDocuments) {
     EXPECT_THROW(caelora::loadCatalogueFile("/nonexistent/catalogue.json.br"), CatalogueError);
 }
 
+// Every cut of a valid document fails cleanly with the loader's own error.
+TEST(CatalogueFixture, EveryTruncationIsAnError) {
+    const std::string doc = fixture::document();
+    for (std::size_t n = 0; n + 1 < doc.size(); ++n) {
+        try {
+            parseCatalogue(doc.substr(0, n));
+            ADD_FAILURE() << "loaded the first " << n << " bytes";
+        } catch (const CatalogueError&) {
+        }
+    }
+}
+
 TEST(CatalogueFixture, LoadsPlainJsonFile) {
     const std::string path = ::testing::TempDir() + "caelora-fixture.json";
     { std::ofstream(path, std::ios::binary) << fixture::document(); }
