@@ -1,0 +1,89 @@
+// The sky view's per-picture costs: one moment's sky, and one painted picture of the camera
+// and the dome at 1440 x 900 (night, default layers: stars, lines and names), on the pool
+// thread as the program paints it.
+#include "data/catalogue.h"
+#include "view/fonts.h"
+#include "view/frame.h"
+#include "view/framing.h"
+#include "view/sky_painter.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace caelora;
+
+namespace {
+
+void ensureApp() {
+    if (QCoreApplication::instance()) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "caelora-bench";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+    loadFonts();
+}
+
+Catalogue* catalogue() {
+    static std::unique_ptr<Catalogue> cat = [] {
+        try {
+            return std::make_unique<Catalogue>(loadEmbeddedCatalogue());
+        } catch (const std::exception&) {
+            return std::unique_ptr<Catalogue>();
+        }
+    }();
+    return cat.get();
+}
+
+// 2026 January 15, 04:00 UT over Orlando: 23:00 local, Orion high in the south.
+constexpr double kNightJd = 2461055.5 + 4.0 / 24;
+
+void BM_ComputeFrame(benchmark::State& st) {
+    Catalogue* cat = catalogue();
+    if (!cat) return st.SkipWithError("no catalogue");
+    double jd = kNightJd;
+    for (auto _ : st) {
+        SkyFrame fr = computeFrame(cat->S, jd, 28.54, -81.38, cat->vDate, cat->HOR);
+        benchmark::DoNotOptimize(fr);
+        jd += 1e-4;  // time running: every call moves every star
+    }
+    st.counters["stars"] = cat->N;
+}
+BENCHMARK(BM_ComputeFrame)->Unit(benchmark::kMillisecond);
+
+void paintBench(benchmark::State& st, Proj view, double dpr) {
+    ensureApp();
+    Catalogue* cat = catalogue();
+    if (!cat) return st.SkipWithError("no catalogue");
+    ViewState state;
+    state.jdUT = kNightJd;
+    state.proj = view;
+    ViewWide wide;
+    wide.W = 1440;
+    wide.H = 900;
+    wide.dpr = dpr;
+    lookTowardEquator(state, wide);
+    if (view == Proj::dome) state.fov = 170;
+    const LayerSet layers = DEFAULT_LAYERS;
+    const SkyFrame fr = computeFrame(state, cat->S, cat->vDate, cat->HOR);
+    ViewBox vb;
+    updateViewBox(vb, wide.W, wide.H);
+    const Projection proj = makeProjection(state, vb);
+    SkyPainter painter;
+    painter.render({state, layers, wide, *cat, fr, proj, 0, {}});  // labels cached, as after the first picture
+    for (auto _ : st) {
+        PaintResult r = painter.render({state, layers, wide, *cat, fr, proj, 0, {}});
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+void BM_PaintCamera(benchmark::State& st) { paintBench(st, Proj::camera, 1); }
+void BM_PaintDome(benchmark::State& st) { paintBench(st, Proj::dome, 1); }
+void BM_PaintCameraDpr2(benchmark::State& st) { paintBench(st, Proj::camera, 2); }
+BENCHMARK(BM_PaintCamera)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintDome)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintCameraDpr2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
