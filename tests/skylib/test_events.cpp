@@ -171,7 +171,7 @@ TEST(Events, SunsetCacheIsEmptiedWhenFull) {
     EXPECT_NEAR(west - east, 0.008 / 360, 0.2 * kSecond);
 }
 
-TEST(Events, NotANumberInGivesNotANumberOut) {
+TEST(Events, BadInputEndsQuickly) {
     EXPECT_TRUE(std::isnan(sky::newMoonAfter(kNaN)));
     EXPECT_TRUE(std::isnan(sky::fullMoonAfter(kNaN)));
     EXPECT_TRUE(std::isnan(sky::sunMoonLon(kNaN).moon));
@@ -180,6 +180,9 @@ TEST(Events, NotANumberInGivesNotANumberOut) {
     EXPECT_TRUE(std::isnan(sky::sunsetOnDay(2460390, 31.78, std::numeric_limits<double>::infinity())));
     EXPECT_TRUE(sky::conjunctions("Jupiter", "Saturn", kNaN, 2460390).empty());
     EXPECT_TRUE(sky::conjunctions("Jupiter", "Saturn", -std::numeric_limits<double>::infinity(), 0).empty());
+    // Where a day is below a double's resolution, stepping by days would never end.
+    EXPECT_TRUE(sky::conjunctions("Jupiter", "Saturn", -1e300, -1e300).empty());
+    EXPECT_TRUE(sky::conjunctions("Jupiter", "Saturn", 1e17, 1e17 + 1e4).empty());
 }
 
 // The triple conjunction of Jupiter and Saturn in Pisces, 7 BC (year -6): geocentric
