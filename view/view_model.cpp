@@ -1,6 +1,7 @@
 #include "view/view_model.h"
 
 #include "view/calm_store.h"
+#include "view/framing.h"
 #include "view/local_time.h"
 #include "view/seams.h"
 
@@ -108,9 +109,7 @@ void ViewModel::setLayers(const LayerSet& set) {
 }
 
 void ViewModel::lookTowardEquator() {
-    state.az = state.lat >= 0 ? 180 : 0;
-    state.alt = 45;
-    state.fov = vw.prefFov.value_or(100);
+    caelora::lookTowardEquator(state, vw);
     markDirty();
 }
 

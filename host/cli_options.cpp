@@ -1,0 +1,155 @@
+#include "host/cli_options.h"
+
+#include "view/state.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace caelora {
+
+namespace {
+
+bool toDouble(const std::string& s, double& v) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    if (b != e && *b == '+') ++b;
+    const auto r = std::from_chars(b, e, v);
+    return b != e && r.ec == std::errc() && r.ptr == e && std::isfinite(v);
+}
+
+bool toInt(std::string_view s, int& v) {
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// YYYY-MM-DDTHH:MM; the year may carry a minus sign (astronomical years, 0 = 1 BC).
+bool parseAt(const std::string& s, std::array<int, 5>& at) {
+    const std::size_t t = s.find('T');
+    if (t == std::string::npos) return false;
+    const std::string_view date(s.data(), t), time(s.data() + t + 1, s.size() - t - 1);
+    const std::size_t d2 = date.rfind('-');
+    if (d2 == std::string_view::npos || d2 == 0) return false;
+    const std::size_t d1 = date.rfind('-', d2 - 1);
+    if (d1 == std::string_view::npos || d1 == 0) return false;
+    const std::size_t c = time.find(':');
+    if (c == std::string_view::npos) return false;
+    return toInt(date.substr(0, d1), at[0]) && toInt(date.substr(d1 + 1, d2 - d1 - 1), at[1]) &&
+           toInt(date.substr(d2 + 1), at[2]) && toInt(time.substr(0, c), at[3]) && toInt(time.substr(c + 1), at[4]) &&
+           at[0] >= -13000 && at[0] <= 12800 && at[1] >= 1 && at[1] <= 12 && at[2] >= 1 && at[2] <= 31 &&
+           at[3] >= 0 && at[3] <= 23 && at[4] >= 0 && at[4] <= 59;
+}
+
+bool isLayerKey(const std::string& k) {
+    for (const LayerInfo& L : LAYERS)
+        if (L.key == k) return true;
+    return false;
+}
+
+} // namespace
+
+std::string usageText() {
+    return "Usage: caelora [--settings DIR]\n"
+           "       caelora --screenshot FILE.png [--size WxH] [--place NAME | --place LAT,LON]\n"
+           "               [--at YYYY-MM-DDTHH:MM] [--view camera|dome] [--az DEG] [--alt DEG]\n"
+           "               [--fov DEG] [--layer KEY=on|off ...] [--settings DIR]\n"
+           "\n"
+           "Without --screenshot, opens the window. With it, starts as usual without showing a\n"
+           "window, applies the options (the time is local time at the place), paints the whole\n"
+           "window once and writes it as a PNG.\n"
+           "\n"
+           "  --settings DIR  keep settings in DIR instead of the user's settings folder\n"
+           "  --size WxH      window size in pixels, at least 900x600 (default 1440x900)\n"
+           "  --layer         one or more KEY=on|off; keys: stars modern scheme names ashlame bodies\n"
+           "                  twi dstars grid ecl eq ruler facing twinkle trails tape\n"
+           "  --help          this text\n";
+}
+
+CliParse parseCli(const std::vector<std::string>& args) {
+    CliOptions o;
+    bool shotOnly = false;  // an option that needs --screenshot was given
+    std::string shotOnlyName;
+    auto bad = [](const std::string& arg, const std::string& why) { return CliParse{std::nullopt, arg + ": " + why}; };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.mode = CliOptions::Mode::help;
+            return {o, {}};
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return bad(a, "expected a file name");
+            o.mode = CliOptions::Mode::screenshot;
+            o.shot.file = QString::fromStdString(v);
+        } else if (a == "--settings") {
+            if (!value(v) || v.empty()) return bad(a, "expected a folder");
+            o.settingsDir = QString::fromStdString(v);
+        } else if (a == "--size") {
+            int w = 0, h = 0;
+            const std::size_t x = value(v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !toInt(std::string_view(v).substr(0, x), w) ||
+                !toInt(std::string_view(v).substr(x + 1), h) || w < 900 || h < 600 || w > 8192 || h > 8192)
+                return bad(a, "expected WxH from 900x600 to 8192x8192, got '" + v + "'");
+            o.shot.size = QSize(w, h);
+            shotOnly = true, shotOnlyName = a;
+        } else if (a == "--place") {
+            if (!value(v) || v.empty()) return bad(a, "expected a place name or LAT,LON");
+            const std::size_t c = v.find(',');
+            double lat = 0, lon = 0;
+            if (c != std::string::npos && toDouble(v.substr(0, c), lat) && toDouble(v.substr(c + 1), lon)) {
+                if (lat < -90 || lat > 90 || lon < -180 || lon > 180)
+                    return bad(a, "latitude must lie in -90..90 and longitude in -180..180, got '" + v + "'");
+                o.shot.latLon = std::pair{lat, lon};
+            } else {
+                o.shot.placeName = QString::fromStdString(v);
+            }
+            shotOnly = true, shotOnlyName = a;
+        } else if (a == "--at") {
+            std::array<int, 5> at{};
+            if (!value(v) || !parseAt(v, at)) return bad(a, "expected YYYY-MM-DDTHH:MM, got '" + v + "'");
+            o.shot.at = at;
+            shotOnly = true, shotOnlyName = a;
+        } else if (a == "--view") {
+            if (!value(v) || (v != "camera" && v != "dome")) return bad(a, "expected camera or dome, got '" + v + "'");
+            o.shot.view = v;
+            shotOnly = true, shotOnlyName = a;
+        } else if (a == "--az" || a == "--alt" || a == "--fov") {
+            double d = 0;
+            if (!value(v) || !toDouble(v, d)) return bad(a, "expected a number of degrees, got '" + v + "'");
+            if (a == "--az") o.shot.az = d;
+            if (a == "--alt") {
+                if (d < -5 || d > 90) return bad(a, "expected -5 to 90, got '" + v + "'");
+                o.shot.alt = d;
+            }
+            if (a == "--fov") {
+                if (d < 12 || d > 170) return bad(a, "expected 12 to 170, got '" + v + "'");
+                o.shot.fov = d;
+            }
+            shotOnly = true, shotOnlyName = a;
+        } else if (a == "--layer") {
+            std::size_t taken = 0;
+            while (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+                const std::string& kv = args[++i];
+                const std::size_t eq = kv.find('=');
+                const std::string key = kv.substr(0, eq), val = eq == std::string::npos ? "" : kv.substr(eq + 1);
+                if (eq == std::string::npos || !isLayerKey(key) || (val != "on" && val != "off"))
+                    return bad(a, "expected KEY=on|off with a known layer key, got '" + kv + "'");
+                o.shot.layers.emplace_back(key, val == "on");
+                ++taken;
+            }
+            if (taken == 0) return bad(a, "expected KEY=on|off");
+            shotOnly = true, shotOnlyName = a;
+        } else {
+            return bad(a, "unknown argument");
+        }
+    }
+    if (shotOnly && o.mode != CliOptions::Mode::screenshot) return bad(shotOnlyName, "only with --screenshot");
+    return {o, {}};
+}
+
+} // namespace caelora

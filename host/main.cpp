@@ -1,0 +1,113 @@
+// caelora: the desktop program. Builds the application context on a thread with an 8 MiB
+// stack, then runs the one window (or, with --screenshot, paints it once off screen).
+#include "data/catalogue.h"
+#include "host/cli_options.h"
+#include "host/command_registry.h"
+#include "host/features.h"
+#include "host/start_thread.h"
+#include "view/fonts.h"
+#include "view/main_window.h"
+#include "view/screenshot.h"
+#include "view/sky_app.h"
+
+#include <QApplication>
+#include <QImageWriter>
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+using namespace caelora;
+
+namespace {
+
+constexpr int EXIT_HOST_FAILURE = 101;
+constexpr int EXIT_BAD_ARGUMENT = 2;
+
+int runFailed(const std::string& what) {
+    std::fprintf(stderr, "error while running Caelora: %s\n", what.c_str());
+    return EXIT_HOST_FAILURE;
+}
+
+int runProgram(int argc, char** argv, const CliOptions& opts, Catalogue& cat, CommandRegistry& commands) {
+    const bool shot = opts.mode == CliOptions::Mode::screenshot;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Caelora");
+    QApplication::setApplicationVersion("0.5.1");
+    QApplication::setOrganizationDomain("caelora.app");
+    loadFonts();
+
+    SkyApp sky(cat, AppOptions{opts.settingsDir, shot});
+    sky.hostCommand = [&commands](const std::string& name, const QByteArray& body,
+                                  const std::map<std::string, std::string>& headers, std::string& result) {
+        CommandRequest req;
+        req.body = std::as_bytes(std::span(body.constData(), static_cast<std::size_t>(body.size())));
+        req.headers = headers;
+        const auto reply = commands.dispatch(name, req);
+        if (!reply) {
+            result = "command " + name + " not found";
+            return false;
+        }
+        result = reply->text;
+        return reply->ok;
+    };
+    for (const Feature& f : programFeatures()) f(sky);
+    sky.start();
+
+    if (shot) {
+        if (auto err = applyShotOptions(sky, opts.shot)) {
+            std::fprintf(stderr, "caelora: %s\n", err->toUtf8().constData());
+            return EXIT_BAD_ARGUMENT;
+        }
+        sky.window().resize(opts.shot.size);
+        const QImage img = renderWindow(sky);
+        QImageWriter writer(opts.shot.file, "png");
+        if (!writer.write(img))
+            return runFailed("cannot write " + opts.shot.file.toStdString() + ": " + writer.errorString().toStdString());
+        return 0;
+    }
+
+    sky.window().show();
+    const int rc = QApplication::exec();
+    if (rc != 0) return runFailed("the event loop ended with status " + std::to_string(rc));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const CliParse parsed = parseCli(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) {
+        std::fprintf(stderr, "caelora: %s\nTry 'caelora --help'.\n", parsed.error.c_str());
+        return EXIT_BAD_ARGUMENT;
+    }
+    const CliOptions& opts = *parsed.options;
+    if (opts.mode == CliOptions::Mode::help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (opts.mode == CliOptions::Mode::screenshot) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    CommandRegistry commands;
+    registerHostCommands(commands);
+
+    std::optional<Catalogue> cat;
+    const ThreadOutcome built = runOnContextThread([&cat] { cat.emplace(loadEmbeddedCatalogue()); });
+    if (built.kind == ThreadOutcome::Kind::threadFailed) {
+        std::fprintf(stderr, "unable to create thread with 8MiB stack: %s\n", built.detail.c_str());
+        return EXIT_HOST_FAILURE;
+    }
+    if (built.kind == ThreadOutcome::Kind::buildFailed || !cat) {
+        std::fprintf(stderr, "caelora: the generated application context failed during creation: %s\n",
+                     built.detail.c_str());
+        return EXIT_HOST_FAILURE;
+    }
+
+    try {
+        return runProgram(argc, argv, opts, *cat, commands);
+    } catch (const std::exception& e) {
+        return runFailed(e.what());
+    } catch (...) {
+        return runFailed("unknown error");
+    }
+}

@@ -1,0 +1,122 @@
+#include "panels/places/places_panel.h"
+
+#include "data/catalogue.h"
+#include "view/side_panel.h"
+#include "view/sky_app.h"
+#include "view/view_model.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace caelora {
+
+PlacesPanel::PlacesPanel(ViewModel& vm, const Gazetteer& gazetteer, QWidget* parentBox)
+    : QObject(parentBox), vm_(vm), gazetteer_(gazetteer) {
+    auto* lay = parentBox->layout();
+    psearch_ = new QLineEdit;
+    psearch_->setObjectName("psearch");
+    psearch_->setPlaceholderText("city or town");
+    psearch_->setClearButtonEnabled(true);
+    lay->addWidget(psearch_);
+    pres_ = new QListWidget;
+    pres_->setObjectName("pres");
+    pres_->setFocusPolicy(Qt::NoFocus);  // the highlight is moved from the search box
+    pres_->setMaximumHeight(8 * 24);
+    pres_->hide();
+    lay->addWidget(pres_);
+    pnote_ = new QLabel;
+    pnote_->setObjectName("pnote");
+    pnote_->setWordWrap(true);
+    lay->addWidget(pnote_);
+
+    psearch_->installEventFilter(this);
+    connect(psearch_, &QLineEdit::textChanged, this, &PlacesPanel::onTextChanged);
+    connect(pres_, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
+        const int i = pres_->row(it);
+        if (i >= 0 && static_cast<std::size_t>(i) < hits_.size()) pickCity(hits_[static_cast<std::size_t>(i)]);
+    });
+}
+
+const CitySearch& PlacesPanel::search() {
+    if (!search_) search_ = std::make_unique<CitySearch>(gazetteer_);
+    return *search_;
+}
+
+void PlacesPanel::onTextChanged() {
+    const QString q = psearch_->text().trimmed();
+    if (q.size() < 2) {
+        showHits({}, {});
+        pnote_->clear();
+        return;
+    }
+    QString empty = QString(NO_MATCH_NOTE) + (onlineSearchOK() ? ", or press Enter to look it up online." : ".");
+    showHits(search().search(q.toStdString()), empty);
+}
+
+void PlacesPanel::showHits(std::vector<CityHit> hits, const QString& emptyNote) {
+    hits_ = std::move(hits);
+    pres_->clear();
+    for (const CityHit& h : hits_) {
+        QString label = QString::fromStdString(h.label);
+        if (h.pop > 0) label += "  " + QString::fromStdString(popLabel(h.pop));
+        pres_->addItem(label);
+    }
+    pres_->setVisible(!hits_.empty());
+    if (!hits_.empty()) {
+        pres_->setCurrentRow(0);
+        pnote_->clear();
+    } else {
+        pnote_->setText(emptyNote);
+    }
+}
+
+void PlacesPanel::moveHighlight(int by) {
+    const int n = static_cast<int>(hits_.size());
+    if (n == 0) return;
+    pres_->setCurrentRow(((pres_->currentRow() + by) % n + n) % n);
+}
+
+void PlacesPanel::pickHighlighted() {
+    const int i = pres_->currentRow();
+    if (!hits_.empty() && i >= 0 && static_cast<std::size_t>(i) < hits_.size()) {
+        pickCity(hits_[static_cast<std::size_t>(i)]);
+        return;
+    }
+    // The online lookup, forced; never possible from the desktop program.
+    if (psearch_->text().trimmed().isEmpty()) return;
+    if (!onlineSearchOK()) pnote_->setText(ONLINE_ONLY_NOTE);
+}
+
+void PlacesPanel::pickCity(const CityHit& hit) {
+    const std::string note = vm_.pickCity(hit);
+    const QSignalBlocker block(psearch_);
+    psearch_->setText(QString::fromStdString(hit.label));
+    hits_.clear();
+    pres_->clear();
+    pres_->hide();
+    pnote_->setText(QString::fromStdString(note));
+}
+
+bool PlacesPanel::eventFilter(QObject* obj, QEvent* ev) {
+    if (obj != psearch_ || ev->type() != QEvent::KeyPress) return false;
+    auto* ke = static_cast<QKeyEvent*>(ev);
+    switch (ke->key()) {
+    case Qt::Key_Down: moveHighlight(1); return true;
+    case Qt::Key_Up: moveHighlight(-1); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: pickHighlighted(); return true;
+    case Qt::Key_Escape: pres_->hide(); return true;
+    default: return false;
+    }
+}
+
+void installPlacesPanel(SkyApp& app) {
+    QVBoxLayout* slot = app.panel().slot("placesearch");
+    auto* box = slot->parentWidget();
+    new PlacesPanel(app.vm(), app.catalogue().cities, box);
+}
+
+} // namespace caelora

@@ -1,0 +1,61 @@
+// The gazetteer search of "Any Place": the search box `psearch`, the results `pres` and the
+// note `pnote`. The desktop program never sends the online lookup.
+#pragma once
+
+#include "view/city_search.h"
+
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+namespace caelora {
+
+class SkyApp;
+class ViewModel;
+
+// False inside the desktop program: the interface is not served over the web.
+constexpr bool onlineSearchOK() { return false; }
+
+inline constexpr const char* NO_MATCH_NOTE =
+    "No match among cities of 15,000 people or more. For a smaller place, find its latitude and longitude "
+    "on a map and type them under Latitude and Longitude";
+inline constexpr const char* ONLINE_ONLY_NOTE =
+    "No match in the built-in list, and the online lookup is only available when this page is opened from "
+    "the web. Type the latitude and longitude instead.";
+
+class PlacesPanel : public QObject {
+    Q_OBJECT
+public:
+    PlacesPanel(ViewModel& vm, const Gazetteer& gazetteer, QWidget* parentBox);
+
+    void onTextChanged();
+    void showHits(std::vector<CityHit> hits, const QString& emptyNote);
+    void moveHighlight(int by);
+    void pickHighlighted();
+    void pickCity(const CityHit& hit);
+    const std::vector<CityHit>& hits() const { return hits_; }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    const CitySearch& search();
+
+    ViewModel& vm_;
+    const Gazetteer& gazetteer_;
+    std::unique_ptr<CitySearch> search_;  // the normalised keys, built at the first query
+    QLineEdit* psearch_;
+    QListWidget* pres_;
+    QLabel* pnote_;
+    std::vector<CityHit> hits_;
+};
+
+// Installs the search into the "Any Place" section.
+void installPlacesPanel(SkyApp& app);
+
+} // namespace caelora

@@ -1,0 +1,65 @@
+// The command line: every option read, every bad argument named.
+#include "host/cli_options.h"
+
+#include <gtest/gtest.h>
+
+using namespace caelora;
+
+TEST(CliOptions, ScreenshotWithEveryOption) {
+    const CliParse p = parseCli({"--screenshot", "out.png", "--size", "1000x700", "--place", "31.78,35.21", "--at",
+                                 "-1000-03-21T19:30", "--view", "dome", "--az", "90", "--alt", "10", "--fov", "60",
+                                 "--layer", "grid=on", "stars=off", "--settings", "/tmp/s"});
+    ASSERT_TRUE(p.options) << p.error;
+    const CliOptions& o = *p.options;
+    EXPECT_EQ(o.mode, CliOptions::Mode::screenshot);
+    EXPECT_EQ(o.shot.file, "out.png");
+    EXPECT_EQ(o.shot.size, QSize(1000, 700));
+    EXPECT_EQ(o.shot.latLon, (std::pair{31.78, 35.21}));
+    EXPECT_EQ(o.shot.at, (std::array<int, 5>{-1000, 3, 21, 19, 30}));
+    EXPECT_EQ(o.shot.view, "dome");
+    EXPECT_EQ(o.shot.az, 90);
+    EXPECT_EQ(o.shot.alt, 10);
+    EXPECT_EQ(o.shot.fov, 60);
+    ASSERT_EQ(o.shot.layers.size(), 2u);
+    EXPECT_EQ(o.shot.layers[1], (std::pair<std::string, bool>{"stars", false}));
+    EXPECT_EQ(o.settingsDir, "/tmp/s");
+}
+
+TEST(CliOptions, PlaceNamesAndModes) {
+    EXPECT_EQ(parseCli({}).options->mode, CliOptions::Mode::window);
+    EXPECT_EQ(parseCli({"--help"}).options->mode, CliOptions::Mode::help);
+    EXPECT_EQ(parseCli({"--settings", "d"}).options->settingsDir, "d");
+    const CliParse p = parseCli({"--screenshot", "a.png", "--place", "New York"});
+    ASSERT_TRUE(p.options);
+    EXPECT_EQ(p.options->shot.placeName, "New York");
+    EXPECT_FALSE(p.options->shot.latLon);
+}
+
+TEST(CliOptions, BadArgumentsNameThemselves) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--screenshot"}, "--screenshot"},
+        {{"--screenshot", "a.png", "--size", "100x100"}, "--size"},
+        {{"--screenshot", "a.png", "--size", "wide"}, "--size"},
+        {{"--screenshot", "a.png", "--place", "95,10"}, "--place"},
+        {{"--screenshot", "a.png", "--at", "2026-13-01T10:00"}, "--at"},
+        {{"--screenshot", "a.png", "--at", "2026-01-01 10:00"}, "--at"},
+        {{"--screenshot", "a.png", "--view", "orbit"}, "--view"},
+        {{"--screenshot", "a.png", "--alt", "100"}, "--alt"},
+        {{"--screenshot", "a.png", "--fov", "abc"}, "--fov"},
+        {{"--screenshot", "a.png", "--az", "nan"}, "--az"},
+        {{"--screenshot", "a.png", "--layer", "grid=maybe"}, "--layer"},
+        {{"--screenshot", "a.png", "--layer", "nosuch=on"}, "--layer"},
+        {{"--screenshot", "a.png", "--layer"}, "--layer"},
+        {{"--place", "London"}, "--place"},  // only with --screenshot
+    };
+    for (const Case& c : cases) {
+        const CliParse p = parseCli(c.args);
+        EXPECT_FALSE(p.options) << c.named;
+        EXPECT_EQ(p.error.rfind(c.named, 0), 0u) << p.error;
+    }
+}

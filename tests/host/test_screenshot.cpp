@@ -1,0 +1,60 @@
+// The whole program run headless: `caelora --screenshot` writes a PNG of the window.
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray err, out;
+};
+
+Run runCaelora(const QStringList& args) {
+    QProcess p;
+    p.start(CAELORA_EXE, args);
+    Run r;
+    if (!p.waitForFinished(60000)) return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.err = p.readAllStandardError();
+    r.out = p.readAllStandardOutput();
+    return r;
+}
+
+} // namespace
+
+TEST(Screenshot, WritesThePngOfTheWholeWindow) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath("sky.png");
+    const Run r = runCaelora({"--screenshot", png, "--size", "1000x700", "--settings", dir.filePath("settings"),
+                              "--place", "Jerusalem", "--at", "2026-04-02T21:00", "--view", "dome", "--layer",
+                              "grid=on"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QImage img(png);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.size(), QSize(1000, 700));
+}
+
+TEST(Screenshot, BadArgumentExitsTwoAndNamesIt) {
+    const Run r = runCaelora({"--screenshot", "x.png", "--fov", "wide"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("--fov")) << r.err.toStdString();
+    const Run unknown = runCaelora({"--screenshot", "x.png", "--place", "Nowhere-at-all-zz"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.contains("--place")) << unknown.err.toStdString();
+}
+
+TEST(Screenshot, HelpExitsZero) {
+    const Run r = runCaelora({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains("--screenshot"));
+}
+
+TEST(Screenshot, UnwritableTargetIsAFailedRun) {
+    QTemporaryDir dir;
+    const Run r = runCaelora({"--screenshot", dir.filePath("no/such/folder/x.png"), "--settings", dir.path()});
+    EXPECT_EQ(r.exitCode, 101);
+    EXPECT_TRUE(r.err.startsWith("error while running Caelora")) << r.err.toStdString();
+}

@@ -1,0 +1,37 @@
+// The headless renderer: the options of `caelora --screenshot`, applied to a started
+// program, and one picture of the whole window.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace caelora {
+
+class SkyApp;
+
+struct ShotOptions {
+    QString file;                      // the PNG to write
+    QSize size{1440, 900};             // the window's size, logical pixels
+    std::optional<QString> placeName;  // a preset label (or a unique prefix of one), else a town
+    std::optional<std::pair<double, double>> latLon;
+    std::optional<std::array<int, 5>> at;  // local Y, M, D, h, min at the place
+    std::optional<std::string> view;   // "camera" or "dome"
+    std::optional<double> az, alt, fov;
+    std::vector<std::pair<std::string, bool>> layers;
+};
+
+// Applies the options after the start-up sequence; an error text when a value cannot be
+// applied (an unknown place).
+std::optional<QString> applyShotOptions(SkyApp& app, const ShotOptions& o);
+
+// Lays the window out at its size without putting it on screen, draws the sky once and
+// renders the whole window.
+QImage renderWindow(SkyApp& app);
+
+} // namespace caelora
