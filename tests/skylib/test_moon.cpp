@@ -71,7 +71,7 @@ TEST(Moon, FastSumMatchesTermByTerm) {
 #ifdef CAELORA_HAVE_ERFA
 
 // The Moon of bodies(), turned back to J2000 through the transposed precession, against
-// eraMoon98 (geometric, GCRS) from 1500 to 2500: truncation keeps it within 0.02 degrees.
+// eraMoon98 (geometric, GCRS) from 1500 to 2500: truncation keeps it within 36 arcseconds.
 TEST(MoonVsErfa, DirectionAndDistance) {
     double worst = 0;
     for (double jd = 2268923.5; jd < 2634166.5; jd += 97.3) {
@@ -84,7 +84,7 @@ TEST(MoonVsErfa, DirectionAndDistance) {
         double pv[2][3];
         eraMoon98(jd, 0, pv);
         const double sep = eraSepp(j2000, pv[0]) * 180 / 3.14159265358979323846;
-        EXPECT_LT(sep, 0.02) << "JD " << jd;
+        EXPECT_LT(sep, 36 * kArcsec) << "JD " << jd;
         EXPECT_NEAR(b[sky::Body::Moon].km, eraPm(pv[0]) * ERFA_DAU / 1000, 30) << "JD " << jd;
         worst = std::max(worst, sep);
     }
