@@ -95,11 +95,11 @@ TEST(LocatorIntegral, FastPathMatchesLiteralIntegral) {
         EXPECT_NEAR(fast, ref, kTolerance) << "T " << T;
         worst = std::max(worst, std::fabs(fast - ref));
     };
-    // Just past the grid edges, at T = -57 (about 3700 BC: the remainder of 1 century goes in
+    // Just past the grid edges, out to the model's 2000 centuries, at T = -57 (about 3700 BC: the remainder of 1 century goes in
     // 20 steps), at the range ends, and a sweep with odd spacing so that the remainders fall
     // everywhere between nodes.
     for (double T : {14.125, -14.125, 14.1250001, -14.1249999, 14.2, -14.3, -57.0, -57.1, -150.0,
-                     -150.01, 108.0, 108.49, -200.0, 250.0})
+                     -150.01, 108.0, 108.49, -200.0, 250.0, -1999.9, 2000.0})
         check(T);
     for (double T = -150; T < -14; T += 0.7931) check(T);
     for (double T = 14.1; T < 108.5; T += 0.6173) check(T);
