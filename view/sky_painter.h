@@ -126,6 +126,16 @@ private:
 
     QImage surface_;
     Crossfade xf_;
+    // The dome's sky disc and ground ring, painted once per size and colours: a radial
+    // gradient and an antialiased ring over the whole disc are the dearest part of a dome
+    // picture, and they change only with the view's size or the twilight.
+    struct DomeKey {
+        double cx = 0, cy = 0, R = 0, W = 0, H = 0, dpr = 0;
+        QRgb zenith = 0, horizon = 0;
+        bool operator==(const DomeKey&) const = default;
+    };
+    QImage domeSky_, domeRing_;
+    DomeKey domeSkyKey_, domeRingKey_;
     LabelCache labels_;
     std::array<std::vector<sky::Vec3>, 7> trails_;
     // Label texts of the catalogue, made once: figure names in capitals are made by headText.

@@ -22,19 +22,45 @@ void SkyPainter::paintGround(Canvas& c, const SkyScene& s) {
     p.setRenderHint(QPainter::Antialiasing);
     if (proj.kind == Projection::Kind::dome) {
         const ViewBox& vb = proj.box();
-        // Everything outside the horizon circle: the view's rectangle with the disc cut out
-        // (a rectangle and a circle inside it: no self-intersection).
-        QPainterPath ground;
-        ground.setFillRule(Qt::OddEvenFill);
-        ground.addRect(QRectF(-50, -50, W + 100, H + 100));
-        ground.addEllipse(QPointF(vb.cx, vb.cy), proj.R, proj.R);
-        p.setPen(Qt::NoPen);
-        p.setBrush(rgb(6, 8, 12, 0.96));
-        p.drawPath(ground);
-        p.setBrush(Qt::NoBrush);
-        p.setOpacity(linePen(p, kHorizonLine, 2, 1, c.dpr));
-        p.drawEllipse(QPointF(vb.cx, vb.cy), proj.R, proj.R);
-        p.setOpacity(1);
+        // Everything outside the horizon circle: plain bands beyond the disc's square, and
+        // in the square a ring image made once per size (the rectangle with the disc cut out
+        // is a simple even-odd path, painted into the image only).
+        const QColor ground = rgb(6, 8, 12, 0.96);
+        const double d = c.dpr;
+        const double left = std::floor((vb.cx - proj.R - 3) * d) / d;
+        const double top = std::floor((vb.cy - proj.R - 3) * d) / d;
+        const double side = std::ceil((2 * proj.R + 6) * d) / d;
+        const DomeKey key{vb.cx, vb.cy, proj.R, W, H, d, 0, 0};
+        if (!(key == domeRingKey_) || domeRing_.isNull()) {
+            const int n = static_cast<int>(std::lround(side * d));
+            domeRing_ = QImage(n, n, QImage::Format_ARGB32_Premultiplied);
+            domeRing_.setDevicePixelRatio(d);
+            domeRing_.fill(Qt::transparent);
+            QPainter rp(&domeRing_);
+            rp.setRenderHint(QPainter::Antialiasing);
+            rp.translate(-left, -top);
+            QPainterPath ring;
+            ring.setFillRule(Qt::OddEvenFill);
+            ring.addRect(QRectF(left, top, side, side));
+            ring.addEllipse(QPointF(vb.cx, vb.cy), proj.R, proj.R);
+            rp.setPen(Qt::NoPen);
+            rp.setBrush(ground);
+            rp.drawPath(ring);
+            rp.setBrush(Qt::NoBrush);
+            rp.setOpacity(linePen(rp, kHorizonLine, 2, 1, d));
+            rp.drawEllipse(QPointF(vb.cx, vb.cy), proj.R, proj.R);
+            domeRingKey_ = key;
+        }
+        p.setRenderHint(QPainter::Antialiasing, false);
+        auto band = [&](double x, double y, double w, double h) {
+            if (w > 0 && h > 0) p.fillRect(QRectF(x, y, w, h), ground);
+        };
+        band(-50, -50, left + 50, H + 100);
+        band(left + side, -50, W + 50 - (left + side), H + 100);
+        band(left, -50, side, top + 50);
+        band(left, top + side, side, H + 50 - (top + side));
+        p.drawImage(QPointF(left, top), domeRing_);
+        p.setRenderHint(QPainter::Antialiasing);
         static const char* const kLetters[] = {"N", "E", "S", "W"};
         for (int k = 0; k < 4; ++k) {
             double x, y;

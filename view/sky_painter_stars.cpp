@@ -24,13 +24,24 @@ void SkyPainter::paintSky(Canvas& c, const SkyScene& s, const LayerSet& L, doubl
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const ViewBox& vb = s.proj.box();
     if (s.proj.kind == Projection::Kind::dome) {
-        QRadialGradient g(QPointF(vb.cx, vb.cy), s.proj.R);
-        g.setColorAt(0, zen);
-        g.setColorAt(1, hor);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawEllipse(QPointF(vb.cx, vb.cy), s.proj.R, s.proj.R);
+        const DomeKey key{vb.cx, vb.cy, s.proj.R, c.W, c.H, c.dpr, zen.rgba(), hor.rgba()};
+        if (!(key == domeSkyKey_) || domeSky_.isNull()) {
+            domeSky_ = QImage(static_cast<int>(std::lround(c.W * c.dpr)),
+                              static_cast<int>(std::lround(c.H * c.dpr)), QImage::Format_ARGB32_Premultiplied);
+            domeSky_.setDevicePixelRatio(c.dpr);
+            domeSky_.fill(zen);
+            QPainter dp(&domeSky_);
+            QRadialGradient g(QPointF(vb.cx, vb.cy), s.proj.R);
+            g.setColorAt(0, zen);
+            g.setColorAt(1, hor);
+            dp.setRenderHint(QPainter::Antialiasing);
+            dp.setPen(Qt::NoPen);
+            dp.setBrush(g);
+            dp.drawEllipse(QPointF(vb.cx, vb.cy), s.proj.R, s.proj.R);
+            domeSkyKey_ = key;
+        }
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPointF(0, 0), domeSky_);
     } else {
         double x, y;
         const sky::Vec3 ahead = hv(0, s.state.az);
