@@ -3,6 +3,7 @@
 // polar regions, the sunset cache's key and bound, and the triple conjunction of 7 BC.
 #include "skylib/calendar.h"
 #include "skylib/events.h"
+#include "skylib/planets.h"
 #include "skylib/types.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,24 @@ TEST(Events, PolarSunsets) {
     const int dec = civilDayOf(2024, 12, 21);
     EXPECT_NEAR(sky::sunsetOnDay(dec, 80, 15), dec - 15.0 / 360, kSecond);
     EXPECT_NEAR(sky::sunsetOnDay(dec, -80, 15), dec - 15.0 / 360 + 0.25, 1e-12);
+}
+
+// The searches compute the Sun or the Moon alone; they must be exactly the bodies that the
+// sky view draws for the same instant.
+TEST(Events, SunAndMoonAloneAreTheBodiesOfTheSky) {
+    for (double jdTT : {2451545.0, 2460390.3, sky::jdFromCal(-3760, 4, 20), sky::jdFromCal(12000, 7, 1)}) {
+        SCOPED_TRACE(jdTT);
+        const sky::BodySet all = sky::bodies(jdTT);
+        const sky::BodyPosition moon = sky::moonOfDate(jdTT);
+        EXPECT_EQ(moon.v.x, all[sky::Body::Moon].v.x);
+        EXPECT_EQ(moon.v.y, all[sky::Body::Moon].v.y);
+        EXPECT_EQ(moon.v.z, all[sky::Body::Moon].v.z);
+        EXPECT_EQ(moon.km, all[sky::Body::Moon].km);
+        const sky::BodyPosition sun = sky::sunOfDate(jdTT);
+        EXPECT_EQ(sun.v.x, all[sky::Body::Sun].v.x);
+        EXPECT_EQ(sun.v.y, all[sky::Body::Sun].v.y);
+        EXPECT_EQ(sun.v.z, all[sky::Body::Sun].v.z);
+    }
 }
 
 // The plain scan: every half hour from local mean noon, then 14 bisections.
