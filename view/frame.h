@@ -81,7 +81,9 @@ bool operator==(const BodyRec& a, const BodyRec& b);
 bool operator==(const SkyFrame& a, const SkyFrame& b);
 
 // The sky at jdUT over (latDeg, lonDeg). Fills vDate and hor (3 doubles per star, caller
-// owned, sized 3 * S.n) and allocates nothing. No cache: equal inputs give an equal frame.
+// owned, sized 3 * S.n) and allocates nothing; buffers smaller than that (empty, for a
+// caller that wants the bodies only) are left alone rather than overrun. No cache: equal
+// inputs give an equal frame.
 SkyFrame computeFrame(const sky::StarSet& S, double jdUT, double latDeg, double lonDeg,
                       std::span<double> vDate, std::span<double> hor);
 // The same for the view state's moment and place.

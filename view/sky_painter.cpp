@@ -189,15 +189,19 @@ namespace {
 // two cores is 2-4x faster.
 void runOnPool(const std::function<void()>& fn) {
     QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool->contains(QThread::currentThread()) || pool->maxThreadCount() < 1) {
+    if (pool->contains(QThread::currentThread())) {
         fn();
         return;
     }
     QSemaphore done;
-    pool->start([&fn, &done] {
+    // With every pool thread busy elsewhere, paint here rather than wait behind their work.
+    if (!pool->tryStart([&fn, &done] {
+            fn();
+            done.release();
+        })) {
         fn();
-        done.release();
-    });
+        return;
+    }
     done.acquire();
 }
 

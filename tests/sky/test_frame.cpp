@@ -16,11 +16,6 @@ namespace {
 constexpr double kDeg = std::numbers::pi / 180;
 constexpr double kArcmin = 1.0 / 60;  // degrees
 
-sky::Vec3 eq(double raDeg, double decDeg) {
-    return {std::cos(decDeg * kDeg) * std::cos(raDeg * kDeg),
-            std::cos(decDeg * kDeg) * std::sin(raDeg * kDeg), std::sin(decDeg * kDeg)};
-}
-
 // jdUT whose TT is jdTT under the program's own Delta T.
 double utOfTT(double jdTT) {
     double ut = jdTT;
@@ -108,7 +103,9 @@ TEST(EclipseOf, SolarCases) {
         const Eclipse e = eclipseOf(pair(c.sunAlt, c.sep, c.moonKm));
         ASSERT_EQ(e.solar.has_value(), c.present) << c.name;
         if (!c.present) continue;
-        if (c.obsc >= 0) EXPECT_NEAR(e.solar->obsc, c.obsc, 0.002) << c.name;
+        if (c.obsc >= 0) {
+            EXPECT_NEAR(e.solar->obsc, c.obsc, 0.002) << c.name;
+        }
         EXPECT_EQ(e.solar->total, c.total) << c.name;
         EXPECT_EQ(e.solar->annular, c.annular) << c.name;
     }
