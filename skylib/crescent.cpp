@@ -57,7 +57,8 @@ CrescentTest crescentQ(int N, double lat, double lon) {
     // an odd multiple of 5 minutes, or 0.2 days when the Moon stays up 300 minutes.
     double moonset = ss + kLagIfNoMoonsetDays;
     constexpr int kSteps = kMoonsetMaxMin / kMoonsetStepMin;
-    for (int k = detail::stepsSurelyAbove(altAtSunset - kMoonSetAltDeg, kMoonsetStepMin / 60.0, kSteps);
+    const double rate = detail::maxAltRateDegPerHour(lat);
+    for (int k = detail::stepsSurelyAbove(altAtSunset - kMoonSetAltDeg, kMoonsetStepMin / 60.0, rate, kSteps);
          k <= kSteps;) {
         const double t = ss + k * kMoonsetStepMin / kMinutesPerDay;
         const double alt = moonAltAt(t, lat, lon);
@@ -66,7 +67,7 @@ CrescentTest crescentQ(int N, double lat, double lon) {
             break;
         }
         // Steps the Moon cannot have set by are skipped; the first step below is unchanged.
-        k += detail::stepsSurelyAbove(alt - kMoonSetAltDeg, kMoonsetStepMin / 60.0, kSteps);
+        k += detail::stepsSurelyAbove(alt - kMoonSetAltDeg, kMoonsetStepMin / 60.0, rate, kSteps);
     }
     const double lag = moonset - ss;
     const BestTimeGeometry g = geometryAt(ss + lag * kBestTimeFraction, lat, lon);

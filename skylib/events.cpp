@@ -78,18 +78,22 @@ std::unordered_map<std::string, double>& sunsetCache() {
 
 double computeSunset(int N, double lat, double lon) {
     const double noon = N - lon / 360;
+    const double rate = detail::maxAltRateDegPerHour(lat);
     double lo = noon;
     std::optional<double> hi;
+    detail::KnownAltitude above, below;  // the evaluated instants nearest each end
     for (int k = 1; k <= kSunsetSteps;) {
         const double t = noon + k * kSunsetStepDays;
-        const double alt = sunAltAt(t, lat, lon);
-        if (alt < kSunsetAltDeg) {
+        const double margin = sunAltAt(t, lat, lon) - kSunsetAltDeg;
+        if (margin < 0) {
             hi = t;
+            below = {t, margin};
             break;
         }
+        above = {t, margin};
         // Steps that cannot have reached the threshold yet are not evaluated; the last step
         // known to be above it is still the bracket's lower end, so the result is unchanged.
-        k += detail::stepsSurelyAbove(alt - kSunsetAltDeg, kSunsetStepHours, kSunsetSteps);
+        k += detail::stepsSurelyAbove(margin, kSunsetStepHours, rate, kSunsetSteps);
         lo = noon + (k - 1) * kSunsetStepDays;
         if (k > kSunsetSteps) break;
     }
@@ -97,7 +101,14 @@ double computeSunset(int N, double lat, double lon) {
     double h = *hi;
     for (int i = 0; i < kSunsetBisections; ++i) {
         const double mid = (lo + h) / 2;
-        (sunAltAt(mid, lat, lon) < kSunsetAltDeg ? h : lo) = mid;
+        // A midpoint close enough to an evaluated instant lies on its side of the threshold.
+        bool isBelow = false;
+        if (!detail::provenSide(above, mid, rate, isBelow) && !detail::provenSide(below, mid, rate, isBelow)) {
+            const double margin = sunAltAt(mid, lat, lon) - kSunsetAltDeg;
+            isBelow = margin < 0;
+            (isBelow ? below : above) = {mid, margin};
+        }
+        (isBelow ? h : lo) = mid;
     }
     return (lo + h) / 2;
 }
