@@ -75,6 +75,17 @@ TEST(Festivals, Jerusalem2024) {
           {"eighth", 10, 24, 7, 22}}},
         {"fixed, Firstfruits on Nisan 16", "fixed", "16nisan",
          {{"firstfruits", 4, 24, 1, 16}, {"weeks", 6, 12, 3, 6}}},
+        {"observedLeap: Nisan 1 on 10 April", "observedLeap", "sunday",
+         {{"passover", 4, 23, 1, 14}, {"unleavened", 4, 24, 1, 15}, {"firstfruits", 4, 28, 1, 19}}},
+        {"enochB: New Year Wednesday 13 March, Firstfruits Nisan 26 under either reading", "enochB", "16nisan",
+         {{"newmoon1", 3, 13, 1, 1},
+          {"passover", 3, 26, 1, 14},
+          {"firstfruits", 4, 7, 1, 26},
+          {"weeks", 5, 26, 3, 15},
+          {"trumpets", 9, 11, 7, 1},
+          {"atonement", 9, 20, 7, 10},
+          {"tabernacles", 9, 25, 7, 15},
+          {"eighth", 10, 2, 7, 22}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
