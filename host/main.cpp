@@ -62,6 +62,8 @@ int runProgram(int argc, char** argv, const CliOptions& opts, Catalogue& cat, Co
         sky.window().resize(opts.shot.size);
         const QImage img = renderWindow(sky);
         QImageWriter writer(opts.shot.file, "png");
+        // zlib level 3 instead of the default: a fifth of the encoding time, a slightly larger file.
+        writer.setQuality(70);
         if (!writer.write(img))
             return runFailed("cannot write " + opts.shot.file.toStdString() + ": " + writer.errorString().toStdString());
         return 0;

@@ -17,7 +17,6 @@ MainWindow::MainWindow() {
     // The sky stage's colour until the first picture.
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x05, 0x07, 0x0d));
-    setPalette(pal);
     setAutoFillBackground(true);
 
     auto* lay = new QHBoxLayout(this);

@@ -11,6 +11,7 @@
 #include "view/side_panel.h"
 #include "view/sky_view.h"
 #include "view/star_card.h"
+#include "view/theme.h"
 #include "view/view_model.h"
 
 #include <QDialog>
@@ -35,6 +36,7 @@ QLabel* note(const char* id, const QString& text = {}) {
 } // namespace
 
 SkyApp::SkyApp(Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(opts) {
+    applyTheme();
     store_ = std::make_unique<CalmStore>(opts.settingsDir.isEmpty() ? CalmStore::defaultDir() : opts.settingsDir);
     vm_ = std::make_unique<ViewModel>(store_.get());
     loop_ = std::make_unique<FrameLoop>(*vm_);
@@ -45,6 +47,12 @@ SkyApp::SkyApp(Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(opts) 
     window_->setTransport(controls_->transport());
     keys_ = new KeyFilter(window_.get(), *vm_, *controls_);
     keys_->onEscape = [this] { sky_->unpin(); };
+    connect(vm_.get(), &ViewModel::syncRequested, this, [this] {
+        if (vm_->vw.TRUEBLACK != trueBlackShown_) {
+            trueBlackShown_ = vm_->vw.TRUEBLACK;
+            setTrueBlackStyle(window_.get(), trueBlackShown_);
+        }
+    });
     buildPanelExtras();
 }
 

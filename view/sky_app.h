@@ -81,6 +81,7 @@ private:
     KeyFilter* keys_ = nullptr;
     Locator* locator_ = nullptr;
     QLabel* locnote_ = nullptr;
+    bool trueBlackShown_ = false;
 };
 
 using Feature = std::function<void(SkyApp&)>;
