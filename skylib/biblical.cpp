@@ -218,7 +218,7 @@ const CreationEpoch& enochEpoch() {
         ep.E0 = marchEquinox(ENOCH_CREATION) + kCreationLonDeg / 360;
         const int N0 = static_cast<int>(std::floor(ep.E0 + 0.5));
         const int w = weekdayOf(N0);
-        ep.shift = ((kSaturday - w) % 7 + 7) % 7 - 3;
+        ep.shift = ((kWednesday + 3 - w) % 7 + 7) % 7 - 3;  // to the Wednesday within 3 days
         ep.N0W = N0 + ep.shift;
         ep.delta0 = ep.E0 - (ep.N0W - 0.5);
         return ep;
