@@ -281,6 +281,8 @@ void parseTables(Catalogue& c, std::string_view json, std::size_t capacity,
         for (od::field f : doc.get_object()) {
             std::string key(std::string_view(f.unescaped_key()));
             w = Where{key, {}, -1};
+            for (const RawSpan& r : raw)
+                if (r.key == key) fail(w, "the table appears twice");
             const std::string_view whole = rawJson(f.value());
             raw.push_back({key, static_cast<std::size_t>(whole.data() - json.data()), whole.size()});
         }

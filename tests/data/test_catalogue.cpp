@@ -141,6 +141,15 @@ TEST(CatalogueFixture, BrokenDocumentsNameWhatFailed) {
 }
 
 TEST(CatalogueFixture, UnreadableDocuments) {
+    std::string twice = fixture::document();
+    twice.insert(1, R"("signs":["Leo"],)");
+    try {
+        parseCatalogue(twice);
+        ADD_FAILURE() << "a table given twice was accepted";
+    } catch (const CatalogueError& e) {
+        EXPECT_STREQ(e.what(), "catalogue: signs: the table appears twice");
+    }
+
     const std::pair<const char*, std::string> cases[] = {
         {"empty", ""},
         {"not JSON", "stars and more"},
