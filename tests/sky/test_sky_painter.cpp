@@ -353,3 +353,39 @@ TEST(DrawingLayers, StoryTurnsFiguresOffAndTheEclipticOn) {
     EXPECT_TRUE(s.ecl);
     EXPECT_EQ(drawingLayers(l, false), l);
 }
+
+TEST(SkyPainter, PlanetFainterThanTheLimitIsAGhostWithoutName) {
+    // Mars is drawn as magnitude 0.6: visible up to a limit in force of 0.1, a faint disc at
+    // opacity 0.18 below it (Sun at -8°: limit -0.73).
+    SkyFixture f;
+    f.layers.bodies = true;
+    f.layers.names = false;
+    f.layers.stars = false;
+    f.layers.modern = false;
+    BodyRec& mars = f.fr.bodies[sky::Body::Mars];
+    mars.alt = 30;
+    mars.az = 200;
+    mars.h = hv(30, 200);
+    f.placeMoon(-20, 0, -45, 0);  // out of the way
+
+    const QImage night = f.paint();
+    ViewBox vb;
+    updateViewBox(vb, f.wide.W, f.wide.H);
+    double x, y;
+    ASSERT_TRUE(makeProjection(f.st, vb).project(mars.h, x, y));
+    expectColour(night.pixel(int(x), int(y)), 0xff, 0x8a, 0x5c, 2, "visible Mars");
+
+    f.setSun(-8, 0);
+    const QImage dusk = f.paint();
+    const QRgb sky = dusk.pixel(int(x) - 12, int(y));
+    const QRgb ghost = dusk.pixel(int(x), int(y));
+    EXPECT_NEAR(qRed(ghost), qRed(sky) + 0.18 * (0xff - qRed(sky)), 3);
+    // No name: right of the disc the picture is the same as with Mars set.
+    mars.alt = -10;
+    const QImage without = f.paint();
+    int touched = 0;
+    for (int dx = 8; dx < 60; ++dx)
+        for (int dy = -12; dy < 6; ++dy)
+            touched += dusk.pixel(int(x) + dx, int(y) + dy) != without.pixel(int(x) + dx, int(y) + dy);
+    EXPECT_EQ(touched, 0);
+}
