@@ -1,0 +1,114 @@
+#include "panels/layout/layout_install.h"
+
+#include "panels/layout/immersive.h"
+#include "panels/layout/layout_keys.h"
+#include "panels/layout/look_list.h"
+#include "panels/layout/panel_width.h"
+#include "panels/layout/tv_layout.h"
+#include "panels/travel/skies_panel.h"
+#include "view/frame_loop.h"
+#include "view/main_window.h"
+#include "view/music.h"
+#include "view/side_panel.h"
+#include "view/sky_app.h"
+#include "view/sky_view.h"
+#include "view/view_model.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace caelora {
+
+namespace {
+bool TV_OPTION = false;
+
+QHBoxLayout* captioned(const char* text, QWidget* w) {
+    auto* row = new QHBoxLayout;
+    auto* l = new QLabel(text);
+    l->setBuddy(w);
+    row->addWidget(l);
+    row->addWidget(w, 1);
+    return row;
+}
+
+QByteArray musicTrack() {
+    QFile f(":/travel/music.mp3");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+void setTvOption(bool on) { TV_OPTION = on; }
+
+void installLayout(SkyApp& app) {
+    ViewModel& vm = app.vm();
+    SidePanel& panel = app.panel();
+    MainWindow& win = app.window();
+
+    // Panel width: the stored width (or the default) now, laid out with the window later.
+    auto* width = new PanelWidth(win.splitter(), &app.store(), &win);
+    width->relayout = [&vm] { emit vm.relayoutRequested(); };
+
+    // TV layout.
+    auto* tvList = new QComboBox;
+    panel.slot("tvmode")->addLayout(captioned("Screen", tvList));
+    auto* tv = new TvLayout(&win, tvList, &app.store(), &win);
+    tv->onScale = [&vm, width](double K, bool first) {
+        vm.vw.K = K;
+        width->setScale(K);
+        // At start the first layout comes later; otherwise lay out again now.
+        if (first) {
+            width->apply(width->chosen());
+        } else {
+            width->setPanelWidth(width->chosen(), false);
+            emit vm.relayoutRequested();
+        }
+    };
+    width->apply(storedPanelWidth(&app.store()));
+    tv->start(TV_OPTION);
+
+    // Immersive view.
+    auto* imm = new Immersive(&win, &panel, &app.sky(), [&app] { return app.loop().nowMs(); }, &win);
+    imm->crossfade = [&vm](int ms) { emit vm.crossfadeRequested(ms); };
+    imm->relayout = [&vm] { emit vm.relayoutRequested(); };
+    imm->reduceMotion = [&vm] { return vm.vw.reduceMotion; };
+    imm->panelShown = [width] { width->apply(width->width()); };
+    app.loop().addTicker([imm](double) { imm->tick(); });
+
+    auto* keys = new LayoutKeys(&win);
+    keys->onT = [tv] { tv->toggle(); };
+    keys->onH = [imm] { imm->togglePanel(); };
+
+    // The Look list turns the view inside the glide of Skies to Visit, when it is installed.
+    auto* face = new QComboBox;
+    panel.slot("face")->addLayout(captioned("Look", face));
+    auto* skies = app.sky().findChild<SkiesPanel*>("skiespanel");
+    new LookList(face, vm, app.catalogue(),
+                 [skies](std::function<void()> f) {
+                     if (skies) skies->glide(f);
+                     else f();
+                 },
+                 &win);
+
+    // Music: off at every start; a reset of the choices switches it off.
+    auto* chip = new QCheckBox("Music");
+    chip->setObjectName("L_music");
+    panel.slot("music")->addWidget(chip);
+    auto* music = new Music(musicTrack(), &win);
+    QObject::connect(chip, &QCheckBox::toggled, music, &Music::set);
+    QObject::connect(music, &Music::unavailable, chip, [chip](const QString& hint) {
+        const QSignalBlocker quiet(chip);
+        chip->setChecked(false);
+        chip->setEnabled(false);
+        chip->setToolTip(hint);
+    });
+    if (auto* reset = win.findChild<QPushButton*>("resetprefs"))
+        QObject::connect(reset, &QPushButton::clicked, chip, [chip] { chip->setChecked(false); });
+}
+
+} // namespace caelora

@@ -1,0 +1,47 @@
+// The scene card `scard` over the sky: reference, title, status pill and note, with a close
+// button. It can be dragged aside by any part but its button and stays inside the stage; a
+// new note brings it back to its home position.
+#pragma once
+
+#include "panels/travel/scene_apply.h"
+
+#include <QPoint>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QToolButton;
+
+namespace caelora {
+
+// The top-left corner that keeps a card of `card` size inside `area`, as near `want` as it can.
+QPoint keepInside(QPoint want, QSize card, QSize area);
+
+class NoteCard : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QPoint HOME{16, 46};  // below the compass tape, at the stage's left
+    static constexpr int WIDTH = 320;
+
+    explicit NoteCard(QWidget* stage = nullptr);
+
+    // Shows a scene's card at its home position; none hides it.
+    void showCard(const std::optional<SceneCard>& card);
+
+protected:
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    QToolButton* close_;
+    QLabel* ref_;
+    QLabel* title_;
+    QLabel* status_;
+    QLabel* note_;
+    std::optional<QPoint> grab_;  // where the card was taken, in its own coordinates
+};
+
+} // namespace caelora
