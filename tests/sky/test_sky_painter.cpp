@@ -2,6 +2,7 @@
 
 #include "data/catalogue.h"
 #include "skylib/stars.h"
+#include "view/seams.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -388,4 +389,43 @@ TEST(SkyPainter, PlanetFainterThanTheLimitIsAGhostWithoutName) {
         for (int dy = -12; dy < 6; ++dy)
             touched += dusk.pixel(int(x) + dx, int(y) + dy) != without.pixel(int(x) + dx, int(y) + dy);
     EXPECT_EQ(touched, 0);
+}
+
+TEST(DrawPass, DiagramViewsGoToTheirSeamAndLeaveNothingToPick) {
+    Catalogue cat;
+    ViewState st;
+    st.proj = Proj::orbit;
+    LayerSet layers;
+    ViewWide wide;
+    wide.W = 120;
+    wide.H = 80;
+    ViewBox vb;
+    SkyPainter sp;
+    const Seams saved = seams();
+    int hud = 0;
+    seams().drawOrbitView = [](QPainter& p) { p.fillRect(QRectF(0, 0, 120, 80), Qt::red); };
+    seams().updateHud = [&hud](const SkyFrame&) { ++hud; };
+    DrawOutcome out = drawPass(sp, st, layers, wide, cat, vb, {}, {}, 0);
+    EXPECT_FALSE(out.last);
+    EXPECT_FALSE(out.frame);
+    EXPECT_EQ(sp.surface().pixel(60, 40), qRgb(255, 0, 0));
+
+    // The sky: a frame is computed for the state's moment, the date block told, and the
+    // picture can be picked from.
+    const std::vector<double> ra = {10, 200}, dec = {20, -30}, pm = {0, 0};
+    cat.S = sky::prepareStars(ra, dec, pm, pm);
+    cat.MAG = {1.0f, 2.0f};
+    cat.CI = {0.5f, 0.5f};
+    cat.vDate.assign(6, 0);
+    cat.HOR.assign(6, 0);
+    st.proj = Proj::dome;
+    st.jdUT = 2461055.5;
+    out = drawPass(sp, st, layers, wide, cat, vb, {}, {}, 0);
+    ASSERT_TRUE(out.frame);
+    EXPECT_EQ(out.frame->jdUT, st.jdUT);
+    EXPECT_TRUE(out.last);
+    EXPECT_EQ(hud, 1);
+    EXPECT_NE(cat.HOR, std::vector<double>(6, 0));  // the horizon buffer was filled
+    EXPECT_DOUBLE_EQ(vb.cx, 60);
+    seams() = saved;
 }
