@@ -266,6 +266,9 @@ TEST(SkyPainter, FullMoonAgainstNewMoon) {
     img = f.paint();
     const int half = countNear(img, centre, 8, lit, 6);
     EXPECT_NEAR(static_cast<double>(half) / full, 0.5, 0.15);
+    // The Sun is straight below the Moon in this view: the lit half faces down.
+    expectColour(img.pixel(200, 156), 0xf3, 0xef, 0xe2, 6, "lit limb toward the Sun");
+    expectColour(img.pixel(200, 144), 0x2b, 0x31, 0x45, 6, "dark limb away from it");
 }
 
 TEST(SkyPainter, LunarEclipseReddensTheMoon) {
