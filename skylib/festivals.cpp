@@ -108,8 +108,10 @@ std::vector<YearListRow> yearList(double jdUT, double lat, double lon, std::stri
         // A 364-day year drifts against the calendar year: take every feast of each 364-day
         // year that overlaps Yc, so one feast may appear twice or not at all.
         const int d0 = civilDayOfDate(Yc, 1, 1), d1 = civilDayOfDate(Yc, 12, 31);
-        const int j1 = enochYearOfDay(d1);
-        for (int j = enochYearOfDay(d0); j <= j1; ++j) {
+        const int j1 = enochYearOfDay(d1);  // fails when the whole year precedes the creation
+        // The creation year itself starts before the epoch: its list begins with year 0.
+        const int j0 = d0 < enochEpoch().N0W ? 0 : enochYearOfDay(d0);
+        for (int j = j0; j <= j1; ++j) {
             const FestivalList fl = festivalsFor(enochYearObj(j), ffRule);
             for (const FestivalRecord& f : fl.list) {
                 if (!inYearList(f.id) || f.day < d0 || f.day > d1) continue;

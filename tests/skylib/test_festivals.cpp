@@ -238,6 +238,20 @@ TEST(Festivals, YearListEnochA2024) {
     EXPECT_NE(rowOf(rows, "easter"), nullptr);
 }
 
+// The creation year 3761 BC begins before the epoch (17 April): its list holds the feasts of
+// 364-day year 0 instead of failing.
+TEST(Festivals, YearListOfTheCreationYear) {
+    RuleScope scope("enochA");
+    const int n0w = sky::enochEpoch().N0W;
+    const auto rows = sky::yearList(n0w + 100.0, kJerusalemLat, kJerusalemLon, "sunday");
+    const auto* passover = rowOf(rows, "passover");
+    ASSERT_NE(passover, nullptr);
+    EXPECT_EQ(passover->day, n0w + 13);
+    ASSERT_TRUE(passover->yr.has_value());
+    EXPECT_EQ(passover->yr->j, 0);
+    EXPECT_TRUE(rowOf(rows, "easter") == nullptr);  // no computus before AD 326
+}
+
 TEST(Festivals, ErrorsPassThrough) {
     {
         RuleScope scope("fixed");
