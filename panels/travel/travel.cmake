@@ -14,8 +14,8 @@ function(caelora_travel_resources target)
     qt_add_resources(${target} "${target}_music"
         PREFIX "/travel"
         BASE ${CMAKE_BINARY_DIR}/generated
-        OPTIONS -no-compress
         BIG_RESOURCES
+        OPTIONS -no-compress
         FILES ${CAELORA_MUSIC_MP3})
     add_dependencies(${target} caelora_music)
 endfunction()
