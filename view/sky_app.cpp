@@ -54,6 +54,8 @@ SkyApp::SkyApp(Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(opts) 
         }
     });
     buildPanelExtras();
+    // A section's content may be drawn from the frame (the map, the counts): draw again.
+    connect(window_->panel(), &SidePanel::sectionToggled, vm_.get(), &ViewModel::markDirty);
 }
 
 SkyApp::~SkyApp() = default;

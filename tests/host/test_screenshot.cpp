@@ -7,15 +7,15 @@
 
 namespace {
 
-struct Run {
+struct ProcessRun {
     int exitCode = -1;
     QByteArray err, out;
 };
 
-Run runCaelora(const QStringList& args) {
+ProcessRun runCaelora(const QStringList& args) {
     QProcess p;
     p.start(CAELORA_EXE, args);
-    Run r;
+    ProcessRun r;
     if (!p.waitForFinished(60000)) return r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
     r.err = p.readAllStandardError();
@@ -28,7 +28,7 @@ Run runCaelora(const QStringList& args) {
 TEST(Screenshot, WritesThePngOfTheWholeWindow) {
     QTemporaryDir dir;
     const QString png = dir.filePath("sky.png");
-    const Run r = runCaelora({"--screenshot", png, "--size", "1000x700", "--settings", dir.filePath("settings"),
+    const ProcessRun r = runCaelora({"--screenshot", png, "--size", "1000x700", "--settings", dir.filePath("settings"),
                               "--place", "Jerusalem", "--at", "2026-04-02T21:00", "--view", "dome", "--layer",
                               "grid=on"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -38,23 +38,23 @@ TEST(Screenshot, WritesThePngOfTheWholeWindow) {
 }
 
 TEST(Screenshot, BadArgumentExitsTwoAndNamesIt) {
-    const Run r = runCaelora({"--screenshot", "x.png", "--fov", "wide"});
+    const ProcessRun r = runCaelora({"--screenshot", "x.png", "--fov", "wide"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains("--fov")) << r.err.toStdString();
-    const Run unknown = runCaelora({"--screenshot", "x.png", "--place", "Nowhere-at-all-zz"});
+    const ProcessRun unknown = runCaelora({"--screenshot", "x.png", "--place", "Nowhere-at-all-zz"});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(unknown.err.contains("--place")) << unknown.err.toStdString();
 }
 
 TEST(Screenshot, HelpExitsZero) {
-    const Run r = runCaelora({"--help"});
+    const ProcessRun r = runCaelora({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.contains("--screenshot"));
 }
 
 TEST(Screenshot, UnwritableTargetIsAFailedRun) {
     QTemporaryDir dir;
-    const Run r = runCaelora({"--screenshot", dir.filePath("no/such/folder/x.png"), "--settings", dir.path()});
+    const ProcessRun r = runCaelora({"--screenshot", dir.filePath("no/such/folder/x.png"), "--settings", dir.path()});
     EXPECT_EQ(r.exitCode, 101);
-    EXPECT_TRUE(r.err.startsWith("error while running Caelora")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("error while running Caelora: cannot write")) << r.err.toStdString();
 }
