@@ -347,6 +347,20 @@ TEST(SkyPainter, RenderOnThePoolMatchesPaintingDirectly) {
     EXPECT_EQ(surf.size(), QSize(800, 600));
     EXPECT_DOUBLE_EQ(surf.devicePixelRatio(), 2);
     expectColour(surf.pixel(10, 100), 3, 5, 12, 2, "sky below the tape");
+
+    // A crossfade at dpr 2 lays the whole last picture over the new one, pixel for pixel.
+    ASSERT_TRUE(sp.startCrossfade(1000, 700));
+    f.setSun(30, 0);
+    const QImage night = surf.copy();
+    const PaintResult mid = sp.render({f.st, f.layers, f.wide, f.cat, f.fr, proj, 1350, {}});
+    EXPECT_TRUE(mid.again);
+    const QImage faded = sp.surface().copy();
+    const PaintResult end = sp.render({f.st, f.layers, f.wide, f.cat, f.fr, proj, 2000, {}});
+    EXPECT_FALSE(end.again);
+    const QImage& day = sp.surface();
+    for (QPoint at : {QPoint(10, 100), QPoint(790, 590)})  // near both corners: the copy covers all
+        EXPECT_NEAR(qBlue(faded.pixel(at)), (qBlue(night.pixel(at)) + qBlue(day.pixel(at))) / 2.0, 3)
+            << at.x() << "," << at.y();
 }
 
 TEST(DrawingLayers, StoryTurnsFiguresOffAndTheEclipticOn) {
