@@ -326,6 +326,46 @@ TEST(Biblical, IntercalaryWeek) {
     EXPECT_EQ(next->day, 1);
 }
 
+// Every rule builds a sound year from the first year it accepts to the last of the range,
+// at Jerusalem, far south and in the Arctic: months in order, each beginning the day after
+// its evening; 364-day months of 30 or 31 days; lunar months of 29 or 30 days at Jerusalem, where the crescent is never missed
+// for long, and 28 to 31 days far south, where the fourth evening is sometimes needed.
+TEST(Biblical, YearsAcrossTheRange) {
+    struct Place {
+        double lat, lon;
+        int minLunarDays, maxLunarDays;
+    } const places[] = {{kJerusalemLat, kJerusalemLon, 29, 30}, {-54.8, -68.3, 28, 31}, {78.22, 15.65, 1, 99}};
+    const int years[] = {-12999, -3759, -1445, 1, 1582, 2024, 9999, 12799};
+    for (std::string_view rule : {"observed", "observedLeap", "fixed", "enochA", "enochB"}) {
+        RuleScope scope(rule);
+        for (const Place& p : places) {
+            for (int Y : years) {
+                if (Y < -3759 && rule != "observed") continue;
+                SCOPED_TRACE(std::string(rule) + " " + std::to_string(Y) + " lat " + std::to_string(p.lat));
+                const sky::YearRecord& yr = sky::biblicalYear(Y, p.lat, p.lon);
+                for (int i = 0; i < 14; ++i) {
+                    EXPECT_EQ(yr.months[i].start, yr.months[i].eve + 1);
+                    if (i == 0) continue;
+                    const int len = yr.months[i].start - yr.months[i - 1].start;
+                    if (sky::isEnochRule(rule)) {
+                        // Month 14 is the next New Year: the same day as month 13, or a week on.
+                        if (i == 13) {
+                            EXPECT_TRUE(len == 0 || len == 7) << len;
+                        } else {
+                            EXPECT_TRUE(len == 30 || len == 31) << "month " << i << ": " << len;
+                        }
+                        continue;
+                    }
+                    EXPECT_GT(len, 0);
+                    if (rule == "fixed") continue;
+                    EXPECT_GE(len, p.minLunarDays) << "month " << i;
+                    EXPECT_LE(len, p.maxLunarDays) << "month " << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(Biblical, NotANumberIn) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     RuleScope scope("observed");
