@@ -28,6 +28,10 @@ BENCHMARK_CAPTURE(BM_SearchCities, prefix_lo, "lo")->Unit(benchmark::kMicrosecon
 BENCHMARK_CAPTURE(BM_SearchCities, san_jose_costa, "san jose costa")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SearchCities, york, "York")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SearchCities, rare_word, "ville des")->Unit(benchmark::kMicrosecond);
+// Many candidates that the further word turns down: every row checked in both passes.
+BENCHMARK_CAPTURE(BM_SearchCities, common_then_none, "san qqq")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchCities, letter_then_none, "a qqq")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchCities, ville_then_none, "ville qqq")->Unit(benchmark::kMicrosecond);
 
 void BM_BuildCityKeys(benchmark::State& st) {
     const caelora::Gazetteer& g = catalogue().cities;

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 
 namespace caelora {
@@ -67,20 +69,27 @@ std::string cityLabel(const Gazetteer& t, const CityRow& r) {
 
 CitySearch::CitySearch(const Gazetteer& table) : table_(table) {
     keys_.reserve(table.rows.size());
+    starts_.reserve(table.rows.size());
     for (const CityRow& r : table.rows) {
-        Key k;
-        k.key = normName(r.name);
+        const std::string key = normName(r.name);
         std::string tail;
         if (r.admin >= 0 && static_cast<std::size_t>(r.admin) < table.admins.size())
             tail += table.admins[r.admin] + ", ";
         if (r.country >= 0 && static_cast<std::size_t>(r.country) < table.countries.size())
             tail += table.countries[r.country];
-        k.withTail = k.key + " " + normName(tail);
-        k.withLabel = k.key + " " + normName(cityLabel(table, r));
-        k.spaced = " " + k.key;
-        keys_.push_back(std::move(k));
+        const std::string t = key + " " + normName(tail), l = key + " " + normName(cityLabel(table, r));
+        const auto at = static_cast<std::uint32_t>(texts_.size());
+        keys_.push_back({at, static_cast<std::uint32_t>(t.size()), static_cast<std::uint32_t>(at + t.size()),
+                         static_cast<std::uint32_t>(l.size())});
+        texts_ += t;
+        texts_ += l;
+        starts_.push_back(allKeys_.size());
+        allKeys_ += '\n';
+        allKeys_ += key;
     }
 }
+
+
 
 CityHit CitySearch::hit(std::size_t i) const {
     const CityRow& r = table_.rows[i];
@@ -100,18 +109,34 @@ std::vector<CityHit> CitySearch::search(std::string_view query) const {
     if (ws.empty()) return hits;
     const std::string_view first = ws[0];
 
-    for (std::size_t i = 0; i < keys_.size() && hits.size() < MAX_HITS; ++i) {
-        const Key& k = keys_[i];
-        if (k.key.starts_with(first) && allIn(k.withTail, ws)) hits.push_back(hit(i));
-    }
-    if (hits.size() < MAX_HITS && first.size() > 2) {
-        const std::string spacedFirst = " " + std::string(first);
-        for (std::size_t i = 0; i < keys_.size() && hits.size() < MAX_HITS; ++i) {
-            const Key& k = keys_[i];
-            if (k.key.starts_with(first)) continue;
-            if (k.spaced.find(spacedFirst) != std::string::npos && allIn(k.withLabel, ws))
-                hits.push_back(hit(i));
+    // Occurrences of `needle` in the keys, in row order, each row once; `take` judges a row.
+    auto scan = [&](const std::string& needle, auto take) {
+        const char* base = allKeys_.data();
+        std::size_t from = 0, row = 0;
+        while (hits.size() < MAX_HITS && from < allKeys_.size()) {
+            const void* at = memmem(base + from, allKeys_.size() - from, needle.data(), needle.size());
+            if (!at) break;
+            // Matches come in increasing order, so the row cursor only moves forward.
+            const auto pos = static_cast<std::size_t>(static_cast<const char*>(at) - base);
+            while (row + 1 < starts_.size() && starts_[row + 1] <= pos) ++row;
+            if (take(row)) hits.push_back(hit(row));
+            if (++row >= starts_.size()) break;
+            from = starts_[row];
         }
+    };
+    auto keyOf = [&](std::size_t row) {
+        const std::size_t b = starts_[row] + 1;
+        const std::size_t e = row + 1 < starts_.size() ? starts_[row + 1] : allKeys_.size();
+        return std::string_view(allKeys_).substr(b, e - b);
+    };
+
+    // Pass 1: keys beginning with the first word ("\n" + first), most populous first.
+    scan("\n" + std::string(first), [&](std::size_t row) { return allIn(withTail(row), ws); });
+    // Pass 2: a later word of the key begins with it.
+    if (hits.size() < MAX_HITS && first.size() > 2) {
+        scan(" " + std::string(first), [&](std::size_t row) {
+            return !keyOf(row).starts_with(first) && allIn(withLabel(row), ws);
+        });
     }
     return hits;
 }

@@ -4,6 +4,7 @@
 
 #include "data/catalogue.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,16 +38,22 @@ public:
     const Gazetteer& table() const { return table_; }
 
 private:
+    // Per row, into texts_: key + " " + normalised division and country (pass 1), and
+    // key + " " + normName(label) (pass 2).
     struct Key {
-        std::string key;        // normName(name)
-        std::string withTail;   // key + " " + normalised division and country
-        std::string withLabel;  // key + " " + normName(label)
-        std::string spaced;     // " " + key
+        std::uint32_t tailAt, tailLen, labelAt, labelLen;
     };
     CityHit hit(std::size_t i) const;
+    std::string_view withTail(std::size_t row) const { return {texts_.data() + keys_[row].tailAt, keys_[row].tailLen}; }
+    std::string_view withLabel(std::size_t row) const { return {texts_.data() + keys_[row].labelAt, keys_[row].labelLen}; }
 
     const Gazetteer& table_;
     std::vector<Key> keys_;
+    std::string texts_;
+    // Every key (CITY_KEY) behind a '\n', back to back: a scan is one memmem over contiguous
+    // text, which keeps the worst query (both passes over every row) well inside a millisecond.
+    std::string allKeys_;
+    std::vector<std::size_t> starts_;  // offset of each row's '\n' in allKeys_
 };
 
 // The population as the results list shows it: "24.9M" from a million up, else "512k".
