@@ -54,6 +54,7 @@ void applySaved(ViewModel& vm, const SavedMoment& m) {
 SavedView::SavedView(ViewModel& vm, CalmStore* store, QWidget* parent)
     : QWidget(parent), vm_(vm), store_(store) {
     setObjectName("savedlist");
+    setStyleSheet(SCENE_ROW_STYLE);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(2);

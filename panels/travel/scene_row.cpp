@@ -36,10 +36,10 @@ void installRowKeys() {
     (void)keys;
 }
 
-QLabel* plain(const QString& text, const char* style) {
+QLabel* plain(const QString& text, const char* id) {
     auto* l = new QLabel(text);
+    l->setObjectName(id);
     l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(style);
     return l;
 }
 } // namespace
@@ -51,23 +51,21 @@ SceneRow::SceneRow(const QString& key, const QString& title, const QString& sub,
     setFocusPolicy(Qt::StrongFocus);
     installRowKeys();
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet("caelora--SceneRow{border-radius:6px;} caelora--SceneRow:hover,caelora--SceneRow:focus"
-                  "{background:rgba(111,168,238,40);}");
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(6, 4, 6, 4);
     h->setSpacing(6);
     auto* text = new QVBoxLayout;
     text->setSpacing(1);
-    auto* t = plain(title, "color:#e8ecf8;");
+    auto* t = plain(title, "rowtitle");
     t->setWordWrap(true);
     text->addWidget(t);
     if (!sub.isEmpty()) {
-        auto* s = plain(sub, "color:#8f9ab8;font-size:11px;");
+        auto* s = plain(sub, "rowsub");
         s->setWordWrap(true);
         text->addWidget(s);
     }
     h->addLayout(text, 1);
-    auto* w = plain(when, "color:#9aa6c6;font-size:11px;");
+    auto* w = plain(when, "rowwhen");
     h->addWidget(w, 0, Qt::AlignTop);
     tail_ = new QHBoxLayout;
     tail_->setSpacing(2);
@@ -78,12 +76,17 @@ void SceneRow::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit activated(key_);
 }
 
+const char* SCENE_ROW_STYLE =
+    "caelora--SceneRow{border-radius:6px;}"
+    "caelora--SceneRow:hover,caelora--SceneRow:focus{background:rgba(111,168,238,40);}"
+    "#rowtitle{color:#e8ecf8;} #rowsub{color:#8f9ab8;font-size:11px;} #rowwhen{color:#9aa6c6;font-size:11px;}"
+    "#scengroup{color:#f2c264;font-size:11px;font-weight:600;margin-top:6px;}";
+
 QWidget* sceneGroupHeading(const QString& label) {
     auto* l = new QLabel(label);
     l->setObjectName("scengroup");
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
-    l->setStyleSheet("color:#f2c264;font-size:11px;font-weight:600;margin-top:6px;");
     return l;
 }
 

@@ -30,6 +30,10 @@ private:
     QHBoxLayout* tail_;
 };
 
+// The rows' look, set once on the list that holds them: a style sheet per row costs more than
+// the row itself.
+extern const char* SCENE_ROW_STYLE;
+
 // A group heading of the scene list.
 QWidget* sceneGroupHeading(const QString& label);
 

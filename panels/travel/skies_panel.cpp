@@ -2,6 +2,7 @@
 
 #include "data/catalogue.h"
 #include "panels/travel/note_card.h"
+#include "panels/travel/save_picture.h"
 #include "panels/travel/saved_view.h"
 #include "panels/travel/scene_apply.h"
 #include "panels/travel/scene_row.h"
@@ -34,10 +35,10 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 } // namespace
 
 SkiesPanel::SkiesPanel(ViewModel& vm, Catalogue& cat, CalmStore* store, QVBoxLayout* section, QWidget* stage,
-                       QVBoxLayout* quickbar)
+                       QVBoxLayout* quickbar, const SceneNotes* givenNotes)
     : QObject(stage), vm_(vm), cat_(cat),
       glide_(GlideHooks{[&vm](int ms) { emit vm.crossfadeRequested(ms); }, [&vm] { vm.syncControls(false); }}) {
-    const SceneNotes& notes = builtinSceneNotes();
+    const SceneNotes& notes = givenNotes ? *givenNotes : builtinSceneNotes();
     cross_ = crossScene(notes);
 
     auto* box = new QWidget;
@@ -59,6 +60,7 @@ SkiesPanel::SkiesPanel(ViewModel& vm, Catalogue& cat, CalmStore* store, QVBoxLay
     lay->addWidget(caption("explorehead", "Explore", "color:#e8ecf8;font-weight:600;margin-top:6px;"));
     auto* scenlist = new QWidget;
     scenlist->setObjectName("scenlist");
+    scenlist->setStyleSheet(SCENE_ROW_STYLE);
     list_ = new QVBoxLayout(scenlist);
     list_->setContentsMargins(0, 0, 0, 0);
     list_->setSpacing(1);
@@ -169,6 +171,7 @@ void installTravel(SkyApp& app) {
         QObject::connect(here, &QPushButton::clicked, skies->card(), &QWidget::hide);
     if (auto* reset = app.window().findChild<QPushButton*>("resetprefs"))
         QObject::connect(reset, &QPushButton::clicked, skies, &SkiesPanel::cancelAim);
+    installSavePicture(app);
 }
 
 } // namespace caelora

@@ -39,9 +39,9 @@ class SkiesPanel : public QObject {
     Q_OBJECT
 public:
     // Builds the section's rows at the top of `section`, the card on `stage` and the two quick
-    // buttons into `quickbar` (when given).
+    // buttons into `quickbar` (when given). The notes are the compiled-in ones unless given.
     SkiesPanel(ViewModel& vm, Catalogue& cat, CalmStore* store, QVBoxLayout* section, QWidget* stage,
-               QVBoxLayout* quickbar = nullptr);
+               QVBoxLayout* quickbar = nullptr, const SceneNotes* notes = nullptr);
 
     // A jump followed by a smooth turn of the view (and a sweep through a short hop in time).
     void glide(const std::function<void()>& jump);
@@ -83,7 +83,8 @@ private:
     SavedView* saved_ = nullptr;
 };
 
-// Installs the section, the card, the quick buttons and the glide's hooks into the program.
+// Installs the section, the card, the quick buttons, the glide's hooks and "Save picture"
+// into the program.
 void installTravel(SkyApp& app);
 
 } // namespace caelora
