@@ -21,7 +21,7 @@ QPoint keepInside(QPoint want, QSize card, QSize area);
 class NoteCard : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QPoint HOME{16, 46};  // below the compass tape, at the stage's left
+    static constexpr QPoint HOME{52, 40};  // below the compass tape, right of the panel button
     static constexpr int WIDTH = 320;
 
     explicit NoteCard(QWidget* stage = nullptr);
