@@ -281,7 +281,10 @@ double obliquityDeg(double T) { return stateFor(T).epsDeg; }
 
 double gmstDeg(double jdUT) {
     const double du = jdUT - 2451545.0;
-    const double T = (du + deltaT(2000 + du / 365.25) / 86400) / 36525;
+    // T from the same TT instant the bodies use, so the one-entry precession cache is
+    // shared with sunOfDate()/bodies() at that instant; it equals
+    // (du + deltaT(2000 + du/365.25)/86400)/36525 up to the last bit.
+    const double T = (ttOf(jdUT) - 2451545.0) / 36525;
     const double I = detail::locatorIntegral(T);
     if (std::isnan(I)) return kNaN;
     // Earth rotation angle (IERS 2010); whole days drop out modulo 360.
