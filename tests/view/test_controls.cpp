@@ -23,8 +23,8 @@ using namespace caelora;
 namespace {
 
 struct Shell {
+    ViewModel vm;      // outlives the window: a focused field reports its edit as it is destroyed
     QWidget window;
-    ViewModel vm;
     SidePanel* panel;
     Controls* controls;
     KeyFilter* keys;
