@@ -220,6 +220,8 @@ void Controls::buildWays(SidePanel& panel) {
     pr->addWidget(proj_, 1);
     panel.slot("proj")->addLayout(pr);
     rebuildViewList();
+    wheelRows_ = panel.slot("wheelrows")->parentWidget();
+    wheelRows_->hide();
     viewnote_ = named(new QLabel, "viewnote");
     viewnote_->setWordWrap(true);
     viewnote_->hide();

@@ -65,6 +65,7 @@ private:
 
     QComboBox* proj_ = nullptr;
     QLabel* viewnote_ = nullptr;
+    QWidget* wheelRows_ = nullptr;  // the Wheel's option rows (their slot), shown only in the Wheel
     QComboBox* night_ = nullptr;
     QSlider* fov_ = nullptr;
     QLabel* fovl_ = nullptr;

@@ -57,7 +57,8 @@ void Controls::syncControls(bool force) {
     if (proj_->count() != static_cast<int>(vm_.offeredViews().size())) rebuildViewList();
     const int pi = proj_->findData(QString::fromUtf8(projName(s.proj).data()));
     if (mayWrite(proj_, force) && pi >= 0) proj_->setCurrentIndex(pi);
-    viewnote_->setVisible(isDiagram(s.proj) && !viewnote_->text().isEmpty());
+    wheelRows_->setVisible(s.proj == Proj::wheel);
+    viewnote_->setVisible(isDiagram(s.proj));
     if (mayWrite(night_, force)) night_->setCurrentIndex(vm_.vw.TRUEBLACK ? 1 : 0);
     fovl_->setText(QString::number(std::lround(s.fov)) + QStringLiteral("°"));
     if (!fov_->isSliderDown()) setSlider(fov_, static_cast<int>(std::lround(s.fov)));

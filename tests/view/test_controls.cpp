@@ -89,6 +89,7 @@ TEST(Controls, PanelSectionsInOrderOnlyTheMapOpen) {
     EXPECT_EQ(ids, (QStringList{"mapsec", "timecodesec", "storysec", "timessec", "jumpsec", "placesec", "datesec",
                                 "waysec", "showsec"}));
     EXPECT_FALSE(s.find<QLabel>("viewnote")->isVisible());
+    EXPECT_TRUE(s.find<QWidget>("slot_wheelrows")->isHidden());
 }
 
 TEST(Controls, SyncShowsTheLocalReading) {
