@@ -1,12 +1,16 @@
 #include "host/features.h"
 
+#include "panels/layout/layout_install.h"
 #include "panels/places/places_panel.h"
+#include "panels/travel/skies_panel.h"
 
 namespace caelora {
 
 std::vector<Feature> programFeatures() {
     return {
         installPlacesPanel,
+        installTravel,
+        installLayout,
     };
 }
 
