@@ -49,16 +49,17 @@ bool isLayerKey(const std::string& k) {
 } // namespace
 
 std::string usageText() {
-    return "Usage: caelora [--settings DIR]\n"
+    return "Usage: caelora [--tv] [--settings DIR]\n"
            "       caelora --screenshot FILE.png [--size WxH] [--place NAME | --place LAT,LON]\n"
            "               [--at YYYY-MM-DDTHH:MM] [--view camera|dome] [--az DEG] [--alt DEG]\n"
-           "               [--fov DEG] [--layer KEY=on|off ...] [--settings DIR]\n"
+           "               [--fov DEG] [--layer KEY=on|off ...] [--tv] [--settings DIR]\n"
            "\n"
            "Without --screenshot, opens the window. With it, starts as usual without showing a\n"
            "window, applies the options (the time is local time at the place), paints the whole\n"
            "window once and writes it as a PNG.\n"
            "\n"
            "  --settings DIR  keep settings in DIR instead of the user's settings folder\n"
+           "  --tv            start in the large TV layout\n"
            "  --size WxH      window size in pixels, at least 900x600 (default 1440x900)\n"
            "  --layer         one or more KEY=on|off; keys: stars modern scheme names ashlame bodies\n"
            "                  twi dstars grid ecl eq ruler facing twinkle trails tape\n"
@@ -86,6 +87,8 @@ CliParse parseCli(const std::vector<std::string>& args) {
             if (!value(v) || v.empty()) return bad(a, "expected a file name");
             o.mode = CliOptions::Mode::screenshot;
             o.shot.file = QString::fromStdString(v);
+        } else if (a == "--tv") {
+            o.tv = true;
         } else if (a == "--settings") {
             if (!value(v) || v.empty()) return bad(a, "expected a folder");
             o.settingsDir = QString::fromStdString(v);

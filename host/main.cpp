@@ -5,6 +5,7 @@
 #include "host/command_registry.h"
 #include "host/features.h"
 #include "host/start_thread.h"
+#include "panels/layout/layout_install.h"
 #include "view/fonts.h"
 #include "view/main_window.h"
 #include "view/screenshot.h"
@@ -51,6 +52,7 @@ int runProgram(int argc, char** argv, const CliOptions& opts, Catalogue& cat, Co
         result = reply->text;
         return reply->ok;
     };
+    setTvOption(opts.tv);
     for (const Feature& f : programFeatures()) f(sky);
     sky.start();
 

@@ -29,6 +29,7 @@ TEST(CliOptions, PlaceNamesAndModes) {
     EXPECT_EQ(parseCli({}).options->mode, CliOptions::Mode::window);
     EXPECT_EQ(parseCli({"--help"}).options->mode, CliOptions::Mode::help);
     EXPECT_EQ(parseCli({"--settings", "d"}).options->settingsDir, "d");
+    EXPECT_TRUE(parseCli({"--tv"}).options->tv);
     const CliParse p = parseCli({"--screenshot", "a.png", "--place", "New York"});
     ASSERT_TRUE(p.options);
     EXPECT_EQ(p.options->shot.placeName, "New York");
