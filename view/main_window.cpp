@@ -43,6 +43,14 @@ MainWindow::MainWindow() {
     splitter_->setSizes({PANEL_W, WINDOW_W - PANEL_W});
 }
 
+MainWindow::~MainWindow() {
+    // Helper objects that features attach to the window watch its widgets (often through an
+    // application-wide event filter): they go first, before any widget they watch is torn down.
+    const QObjectList kids = children();
+    for (QObject* o : kids)
+        if (!o->isWidgetType() && !qobject_cast<QLayout*>(o)) delete o;
+}
+
 void MainWindow::setSkyView(SkyView* sky) { stageLayout_->insertWidget(0, sky, 1); }
 
 void MainWindow::setTransport(QWidget* bar) { stageLayout_->addWidget(bar, 0); }

@@ -20,6 +20,7 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     MainWindow();
+    ~MainWindow() override;
 
     SidePanel* panel() const { return panel_; }
     QWidget* stage() const { return stage_; }
