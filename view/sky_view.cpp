@@ -118,6 +118,7 @@ void SkyView::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     if (cancelGlide) cancelGlide();
     press_ = e->position();
+    if (pointerBlocked && pointerBlocked()) return;
     drag_ = Drag{e->position(), vm_.state.az, vm_.state.alt, vm_.vw.ringTurn};
     loop_.dragging = true;
 }
@@ -125,6 +126,7 @@ void SkyView::mousePressEvent(QMouseEvent* e) {
 void SkyView::mouseMoveEvent(QMouseEvent* e) {
     if (drag_ && (e->buttons() & Qt::LeftButton)) {
         const QPointF d = layoutPos(e->position() - drag_->start);
+        if (userAims) userAims();
         switch (vm_.state.proj) {
         case Proj::ring:
             vm_.vw.ringTurn = dragRing(drag_->ringTurn, d.x());
@@ -168,6 +170,8 @@ void SkyView::mouseReleaseEvent(QMouseEvent* e) {
 void SkyView::wheelEvent(QWheelEvent* e) {
     e->accept();  // the interface does not scroll
     if (cancelGlide) cancelGlide();
+    if (pointerBlocked && pointerBlocked()) return;
+    if (userAims) userAims();
     if (vm_.state.proj != Proj::camera) return;
     // Pixel travel where the device reports it, else 120ths of a notch as about 100 px.
     const double dy = !e->pixelDelta().isNull() ? e->pixelDelta().y() : e->angleDelta().y() * 100.0 / 120.0;
@@ -208,7 +212,8 @@ bool SkyView::event(QEvent* ev) {
                 drag_.reset();
                 loop_.dragging = false;
                 pinch_ = Pinch{dist > 0 ? dist : 1, vm_.state.fov};
-            } else if (vm_.state.proj == Proj::camera) {
+            } else if (vm_.state.proj == Proj::camera && !(pointerBlocked && pointerBlocked())) {
+                if (userAims) userAims();
                 vm_.state.fov = pinchFov(pinch_->startFov, pinch_->startDist, dist);
                 vm_.markDirty();
                 vm_.syncControls(false);

@@ -44,6 +44,9 @@ public:
 
     // Hooks of later features.
     std::function<void()> cancelGlide;                 // any press or wheel turn on the sky
+    std::function<bool()> pointerBlocked;              // the story's own view, the motion sensor aiming
+    std::function<void()> userAims;                    // a drag, wheel or pinch moved the view (the story
+                                                       // stops aiming the camera)
     std::function<StoryPaint()> storyPaint;            // what the story asks of the picture
     std::function<StoryCover()> storyCover;
 
