@@ -9,7 +9,7 @@ namespace caelora {
 std::vector<Feature> programFeatures() {
     return {
         installPlacesPanel,
-        installTravel,
+        installTravel,  // before installLayout: the Look list turns inside its glide
         installLayout,
     };
 }
