@@ -4,9 +4,13 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 missing=()
-while read -r pkg; do
-  pkg=${pkg%%#*}; pkg=$(echo "$pkg" | xargs)
+while read -r pkg cmd _; do
+  pkg=${pkg%%#*}
   [ -z "$pkg" ] && continue
+  case "$cmd" in "#"*) cmd="" ;; esac
+  if [ -n "$cmd" ] && command -v "$cmd" >/dev/null 2>&1; then
+    continue
+  fi
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$pkg")
   fi
