@@ -1,4 +1,4 @@
-// Motion aiming: the device-back direction of the W3C DeviceOrientation Event specification
+// Motion aiming: the device-back direction under the W3C DeviceOrientation Event conventions
 // (its rotation order Z-X'-Y''), compass correction and smoothing.
 #include "view/gyro.h"
 

@@ -73,14 +73,14 @@ def held_tones(out, length, wave, freqs, spread, gain, *effects):
     numbers of cycles per PERIOD (a half cycle would flip the sign at every repeat), so one PERIOD
     is synthesised, after a short run that settles the filter, and repeated."""
     settle = RATE // 10
-    spec = []
+    voices = []
     for f in freqs:
-        spec += [wave, f - spread, wave, f + spread]
+        voices += [wave, f - spread, wave, f + spread]
     left = ",".join(f"{2 * k + 1}v{gain}" for k in range(len(freqs)))
     right = ",".join(f"{2 * k + 2}v{gain}" for k in range(len(freqs)))
     repeats = -(-length // PERIOD) - 1
     sox("-r", RATE, "-c", 2 * len(freqs), "-n", "-e", "floating-point", "-b", "32", out,
-        "synth", f"{PERIOD + settle}s", *spec, "lowpass", "-1", 900, "remix", left, right,
+        "synth", f"{PERIOD + settle}s", *voices, "lowpass", "-1", 900, "remix", left, right,
         "trim", f"{settle}s", "repeat", repeats, "trim", 0, f"{length}s", *effects)
 
 
