@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -72,6 +73,7 @@ TEST(TravelInProgram, SceneRowKeysAndLookList) {
 
 TEST(TravelInProgram, MusicIsOffAtStartAndDisabledWithoutAnOutput) {
     AppFixture f;
+    EXPECT_GT(QFile(":/travel/music.mp3").size(), 1'000'000) << "the track is compiled in";
     auto* chip = f.named<QCheckBox>("L_music");
     EXPECT_FALSE(chip->isChecked());
     if (!QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "this machine has an audio output";
