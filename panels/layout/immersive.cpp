@@ -32,9 +32,10 @@ Immersive::Immersive(QWidget* window, QWidget* panel, QWidget* stage, std::funct
     qApp->installEventFilter(this);
 }
 
-bool Immersive::panelHidden() const { return panel_->isHidden(); }
+bool Immersive::panelHidden() const { return panel_ && panel_->isHidden(); }
 
 void Immersive::togglePanel() {
+    if (!panel_) return;
     if (crossfade) crossfade(PANEL_FADE_MS);
     const bool show = panel_->isHidden();
     if (show && !(reduceMotion && reduceMotion())) {
@@ -79,6 +80,7 @@ void Immersive::tick() {
 }
 
 void Immersive::fadeOverlays(bool out) {
+    if (!window_) return;
     for (const char* id : IDLE_OVERLAYS) {
         for (QWidget* w : window_->findChildren<QWidget*>(id)) {
             auto* fx = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect());

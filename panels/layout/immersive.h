@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
 
@@ -62,8 +64,9 @@ protected:
 private:
     void fadeOverlays(bool out);
 
-    QWidget* window_;
-    QWidget* panel_;
+    // The filter is application-wide: it may outlive the widgets it watches.
+    QPointer<QWidget> window_;
+    QPointer<QWidget> panel_;
     QToolButton* button_;
     std::function<double()> now_;
     IdleClock clock_;

@@ -45,6 +45,7 @@ double PanelWidth::windowWidthLayout() const { return splitter_->window()->width
 
 int PanelWidth::apply(double w) {
     chosen_ = w;
+    if (!splitter_) return width_;
     width_ = applyPanelWidth(w, windowWidthLayout());
     QList<int> sizes = splitter_->sizes();
     if (sizes.size() >= 2) {
@@ -64,6 +65,7 @@ void PanelWidth::setPanelWidth(double w, bool save) {
 }
 
 bool PanelWidth::eventFilter(QObject* obj, QEvent* ev) {
+    if (!splitter_) return false;
     if (obj == splitter_) {
         if (ev->type() == QEvent::Resize) apply(chosen_);
         return false;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QSplitter>
 
 #include <functional>
 
@@ -55,7 +57,7 @@ private:
     double windowWidthLayout() const;
     QSplitterHandle* handle() const;
 
-    QSplitter* splitter_;
+    QPointer<QSplitter> splitter_;  // the filter is application-wide: it may outlive the window
     CalmStore* store_;
     double K_ = 1;
     int width_ = PANEL_DEFAULT;
