@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
+#include <QPushButton>
 #include <QLabel>
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -77,8 +79,26 @@ TEST(TravelInProgram, MusicIsOffAtStartAndDisabledWithoutAnOutput) {
     auto* chip = f.named<QCheckBox>("L_music");
     EXPECT_FALSE(chip->isChecked());
     if (!QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "this machine has an audio output";
-    QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(8, chip->height() / 2));
+    chip->click();  // its section is closed at start
     EXPECT_FALSE(chip->isChecked());
     EXPECT_FALSE(chip->isEnabled());
     EXPECT_EQ(chip->toolTip(), "The music could not be played in this browser");
+}
+
+TEST(TravelInProgram, SavePictureHandsThePngToSaveDownload) {
+    AppFixture f;
+    QByteArray body;
+    std::string name;
+    f.app.hostCommand = [&](const std::string& command, const QByteArray& b,
+                            const std::map<std::string, std::string>& headers, std::string& result) {
+        EXPECT_EQ(command, "save_download");
+        body = b;
+        name = headers.at("x-name");
+        result = "/downloads/" + name;
+        return true;
+    };
+    f.named<QPushButton>("savepic")->click();  // below the fold of the scrolling panel
+    EXPECT_TRUE(name.starts_with("caelora-sky-")) << name;
+    EXPECT_FALSE(QImage::fromData(body, "png").isNull());
+    EXPECT_EQ(f.named<QLabel>("savenote")->text().toStdString(), "Saved the picture to /downloads/" + name);
 }
