@@ -174,6 +174,18 @@ double linePen(QPainter& p, const QColor& colour, double width, double opacity, 
     return opacity;
 }
 
+void strokePath(Canvas& c, const QPainterPath& path, const QColor& colour, double width,
+                double opacity) {
+    if (path.isEmpty()) return;
+    QPainter& p = c.p;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setOpacity(linePen(p, colour, width, opacity, c.dpr));
+    p.drawPath(path);
+    p.restore();
+}
+
 void polyline(Canvas& c, const Sampler& sampler, int n, const QColor& colour, double width,
               double opacity, const Projection& proj) {
     if (n <= 0) return;
@@ -196,14 +208,7 @@ void polyline(Canvas& c, const Sampler& sampler, int n, const QColor& colour, do
             down = false;
         }
     }
-    if (path.isEmpty()) return;
-    QPainter& p = c.p;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(Qt::NoBrush);
-    p.setOpacity(linePen(p, colour, width, opacity, c.dpr));
-    p.drawPath(path);
-    p.restore();
+    strokePath(c, path, colour, width, opacity);
 }
 
 } // namespace caelora

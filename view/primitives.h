@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QPainterPath>
 #include <QString>
 
 #include <functional>
@@ -82,6 +83,10 @@ void leader(Canvas& c, double x, double y, double len, const QColor& colour);
 // pens with the opacity raised to keep their weight: antialiased strokes wider than one
 // device pixel are by far the costliest thing the sky paints. Returns the opacity to use.
 double linePen(QPainter& p, const QColor& colour, double width, double opacity, double dpr);
+
+// Strokes a whole path (one family of lines) with linePen, antialiased; nothing when empty.
+void strokePath(Canvas& c, const QPainterPath& path, const QColor& colour, double width,
+                double opacity);
 
 // The horizon direction of a curve at t in 0..1; false where the curve has no point.
 using Sampler = std::function<bool(double t, sky::Vec3& h)>;

@@ -91,14 +91,7 @@ void SkyPainter::paintFigures(Canvas& c, const SkyScene& s, const LayerSet& L, d
         }
     };
     auto stroke = [&](const QPainterPath& path, const QColor& col, double width, double opacity) {
-        if (path.isEmpty()) return;
-        QPainter& p = c.p;
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(Qt::NoBrush);
-        p.setOpacity(linePen(p, col, width, opacity, c.dpr));
-        p.drawPath(path);
-        p.restore();
+        strokePath(c, path, col, width, opacity);
     };
     auto centroid = [&](const std::vector<int>& idx) {
         Centroid ct;
