@@ -29,6 +29,8 @@ int storedPanelWidth(const CalmStore* store) {
 PanelWidth::PanelWidth(QSplitter* splitter, CalmStore* store, QObject* parent)
     : QObject(parent), splitter_(splitter), store_(store) {
     QSplitterHandle* h = handle();
+    splitterObj_ = splitter;
+    handleObj_ = h;
     h->setObjectName("panelhandle");
     h->setFocusPolicy(Qt::StrongFocus);
     h->setToolTip(PANEL_HANDLE_LABEL);
@@ -65,12 +67,12 @@ void PanelWidth::setPanelWidth(double w, bool save) {
 }
 
 bool PanelWidth::eventFilter(QObject* obj, QEvent* ev) {
-    if (!splitter_) return false;
-    if (obj == splitter_) {
+    if (obj == nullptr) return false;
+    if (obj == splitterObj_.data()) {
         if (ev->type() == QEvent::Resize) apply(chosen_);
         return false;
     }
-    if (obj != handle()) return false;
+    if (obj != handleObj_.data()) return false;
     switch (ev->type()) {
     case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(ev);

@@ -58,6 +58,11 @@ private:
     QSplitterHandle* handle() const;
 
     QPointer<QSplitter> splitter_;  // the filter is application-wide: it may outlive the window
+    // Identity checks for the application-wide filter go through these QObject pointers: it
+    // also sees events while the window is being torn down, when a QPointer<QSplitter> would
+    // downcast an object that is no longer a QSplitter.
+    QPointer<QObject> splitterObj_;
+    QPointer<QObject> handleObj_;
     CalmStore* store_;
     double K_ = 1;
     int width_ = PANEL_DEFAULT;
