@@ -1,6 +1,7 @@
 // Biblical years under the five month rules: the arithmetic Hebrew calendar against known
 // dates of Rosh Hashanah, the crescent months of AD 33 and 2024 at Jerusalem, the 364-day
 // count from the creation equinox, the biblical date around sunset, and the errors.
+#include "calendar_cases.h"
 #include "skylib/biblical.h"
 #include "skylib/calendar.h"
 #include "skylib/events.h"
@@ -15,22 +16,13 @@
 
 namespace {
 
-constexpr double kJerusalemLat = 31.78, kJerusalemLon = 35.23;
+using testcal::kJerusalemLat;
+using testcal::kJerusalemLon;
+using testcal::civilDayOf;
 constexpr double kSecond = 1.0 / 86400;  // days
 constexpr int kSaturday = 5, kWednesday = 2, kFriday = 4;
 
-int civilDayOf(int Y, int M, int D) { return static_cast<int>(std::lround(sky::jdFromCal(Y, M, D, 12))); }
-
-// The month rule is the library's one global setting: each test sets its own and puts the
-// previous one back.
-class RuleScope {
-public:
-    explicit RuleScope(std::string_view rule) : saved_(sky::getMonthRule()) { sky::setMonthRule(rule); }
-    ~RuleScope() { sky::setMonthRule(saved_); }
-
-private:
-    std::string saved_;
-};
+using testcal::RuleScope;
 
 template <class F>
 std::string errorOf(F&& f) {

@@ -1,6 +1,7 @@
 // Crescent visibility (Yallop 1998 q test): the young Moon of January 2024 at Jerusalem, the
 // shape of the lag, and the invariants of the first-crescent search over a year of months at
 // places from the tropics to the Arctic.
+#include "calendar_cases.h"
 #include "skylib/calendar.h"
 #include "skylib/crescent.h"
 #include "skylib/events.h"
@@ -14,9 +15,9 @@
 namespace {
 
 constexpr double kMinute = 1.0 / 1440;  // days
-constexpr double kJerusalemLat = 31.78, kJerusalemLon = 35.23;
-
-int civilDayOf(int Y, int M, int D) { return static_cast<int>(std::lround(sky::jdFromCal(Y, M, D, 12))); }
+using testcal::kJerusalemLat;
+using testcal::kJerusalemLon;
+using testcal::civilDayOf;
 
 // Conjunction 2024-01-11 11:57 UT. That evening the Moon sets before the Sun; the next
 // evening it stays up 65 minutes after sunset and is easily seen (Yallop class A).

@@ -1,6 +1,7 @@
 // Sky events: lunar phases and the equinox against published instants (USNO phases of the
 // Moon 2024; geometric equinox, no aberration or nutation), sunsets at Jerusalem and in the
 // polar regions, the sunset cache's key and bound, and the triple conjunction of 7 BC.
+#include "calendar_cases.h"
 #include "skylib/calendar.h"
 #include "skylib/events.h"
 #include "skylib/planets.h"
@@ -18,11 +19,11 @@ constexpr double kMinute = 1.0 / 1440;  // days
 constexpr double kSecond = 1.0 / 86400;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-constexpr double kJerusalemLat = 31.78, kJerusalemLon = 35.23;
+using testcal::kJerusalemLat;
+using testcal::kJerusalemLon;
+using testcal::civilDayOf;
 
 double utOf(int Y, int M, int D, int h, int m) { return sky::jdFromCal(Y, M, D, h + m / 60.0); }
-int civilDayOf(int Y, int M, int D) { return static_cast<int>(std::lround(sky::jdFromCal(Y, M, D, 12))); }
-
 struct PhaseCase {
     const char* source;
     double (*search)(double);

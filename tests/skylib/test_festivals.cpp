@@ -1,6 +1,7 @@
 // Festivals of Leviticus 23 on civil days: 2024 at Jerusalem under the observed and fixed
 // rules and both Firstfruits readings, the 364-day years, the calendar-year list with its
 // order of equal days, and the instants at which feasts are shown.
+#include "calendar_cases.h"
 #include "skylib/biblical.h"
 #include "skylib/calendar.h"
 #include "skylib/church.h"
@@ -17,19 +18,12 @@
 
 namespace {
 
-constexpr double kJerusalemLat = 31.78, kJerusalemLon = 35.23;
+using testcal::kJerusalemLat;
+using testcal::kJerusalemLon;
+using testcal::civilDayOf;
 constexpr int kSaturday = 5, kSunday = 6;
 
-int civilDayOf(int Y, int M, int D) { return static_cast<int>(std::lround(sky::jdFromCal(Y, M, D, 12))); }
-
-class RuleScope {
-public:
-    explicit RuleScope(std::string_view rule) : saved_(sky::getMonthRule()) { sky::setMonthRule(rule); }
-    ~RuleScope() { sky::setMonthRule(saved_); }
-
-private:
-    std::string saved_;
-};
+using testcal::RuleScope;
 
 const sky::FestivalRecord& feast(const sky::FestivalList& fl, std::string_view id) {
     const auto it = std::find_if(fl.list.begin(), fl.list.end(), [&](const auto& f) { return f.id == id; });
