@@ -1,7 +1,7 @@
 // The interface shell: gazetteer search over the compiled-in gazetteer (target: the worst
 // query within 1 ms) and the one-off building of its normalised keys.
 #include "data/catalogue.h"
-#include "view/city_search.h"
+#include "sky/city_search.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // thread as the program paints it.
 #include "data/catalogue.h"
 #include "view/fonts.h"
-#include "view/frame.h"
-#include "view/framing.h"
+#include "sky/frame.h"
+#include "sky/framing.h"
 #include "view/sky_painter.h"
 
 #include <QGuiApplication>

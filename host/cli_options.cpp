@@ -1,6 +1,6 @@
 #include "host/cli_options.h"
 
-#include "view/state.h"
+#include "sky/state.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 // one-picture headless render; --settings for another settings folder; --help.
 #pragma once
 
-#include "view/screenshot.h"
+#include "app/screenshot.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "panels/layout/layout_install.h"
 #include "panels/places/places_panel.h"
-#include "panels/travel/skies_panel.h"
+#include "panels/skies/skies_panel.h"
 
 namespace caelora {
 

@@ -2,7 +2,7 @@
 // window (panel slots, stage overlays, seams) before start-up. Adding a feature is one line.
 #pragma once
 
-#include "view/sky_app.h"
+#include "app/sky_app.h"
 
 #include <vector>
 

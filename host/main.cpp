@@ -7,9 +7,9 @@
 #include "host/start_thread.h"
 #include "panels/layout/layout_install.h"
 #include "view/fonts.h"
-#include "view/main_window.h"
-#include "view/screenshot.h"
-#include "view/sky_app.h"
+#include "app/main_window.h"
+#include "app/screenshot.h"
+#include "app/sky_app.h"
 
 #include <QApplication>
 #include <QImageWriter>

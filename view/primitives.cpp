@@ -1,6 +1,6 @@
 #include "view/primitives.h"
 
-#include "view/projection.h"
+#include "sky/projection.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

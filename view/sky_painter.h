@@ -6,10 +6,10 @@
 #pragma once
 
 #include "view/crossfade.h"
-#include "view/frame.h"
+#include "sky/frame.h"
 #include "view/primitives.h"
-#include "view/projection.h"
-#include "view/state.h"
+#include "sky/projection.h"
+#include "sky/state.h"
 
 #include <QImage>
 

@@ -5,14 +5,14 @@
 #include "panels/layout/look_list.h"
 #include "panels/layout/panel_width.h"
 #include "panels/layout/tv_layout.h"
-#include "panels/travel/skies_panel.h"
-#include "view/frame_loop.h"
-#include "view/main_window.h"
-#include "view/music.h"
-#include "view/side_panel.h"
-#include "view/sky_app.h"
-#include "view/sky_view.h"
-#include "view/view_model.h"
+#include "panels/skies/skies_panel.h"
+#include "app/frame_loop.h"
+#include "app/main_window.h"
+#include "panels/layout/music.h"
+#include "app/side_panel.h"
+#include "app/sky_app.h"
+#include "app/sky_view.h"
+#include "app/view_model.h"
 
 #include <QCheckBox>
 #include <QComboBox>

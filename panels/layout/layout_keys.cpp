@@ -1,6 +1,6 @@
 #include "panels/layout/layout_keys.h"
 
-#include "view/keys.h"
+#include "app/keys.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "panels/layout/look_list.h"
 
 #include "data/catalogue.h"
-#include "view/view_model.h"
+#include "app/view_model.h"
 
 #include <QComboBox>
 

@@ -2,8 +2,8 @@
 // up, inside a glide; the list then reads "turn to…" again.
 #pragma once
 
-#include "view/frame.h"
-#include "view/state.h"
+#include "sky/frame.h"
+#include "sky/state.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "panels/layout/panel_width.h"
 
-#include "view/calm_store.h"
+#include "app/calm_store.h"
 
 #include <QApplication>
 #include <QKeyEvent>

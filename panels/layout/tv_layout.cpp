@@ -1,6 +1,6 @@
 #include "panels/layout/tv_layout.h"
 
-#include "view/calm_store.h"
+#include "app/calm_store.h"
 
 #include <QComboBox>
 #include <QEvent>

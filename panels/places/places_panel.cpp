@@ -1,14 +1,17 @@
 #include "panels/places/places_panel.h"
 
+#include "panels/places/location.h"
+
 #include "data/catalogue.h"
-#include "view/side_panel.h"
-#include "view/sky_app.h"
-#include "view/view_model.h"
+#include "app/side_panel.h"
+#include "app/sky_app.h"
+#include "app/view_model.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace caelora {
@@ -117,6 +120,18 @@ void installPlacesPanel(SkyApp& app) {
     QVBoxLayout* slot = app.panel().slot("placesearch");
     auto* box = slot->parentWidget();
     new PlacesPanel(app.vm(), app.catalogue().cities, box);
+
+    // "Use my location and time" and its note, over the location service.
+    auto* here = new QPushButton("◎ Use my location and time");
+    here->setObjectName("here");
+    app.panel().slot("here")->addWidget(here);
+    auto* locnote = new QLabel;
+    locnote->setObjectName("locnote");
+    locnote->setWordWrap(true);
+    app.panel().slot("here")->addWidget(locnote);
+    auto* locator = new Locator(app.vm(), locnote, &app);
+    QObject::connect(here, &QPushButton::clicked, locator, &Locator::useMyLocation);
+    app.requestLocation = [locator] { locator->useMyLocation(); };
 }
 
 } // namespace caelora

@@ -2,7 +2,7 @@
 // note `pnote`. The desktop program never sends the online lookup.
 #pragma once
 
-#include "view/city_search.h"
+#include "sky/city_search.h"
 
 #include <QObject>
 

@@ -1,9 +1,9 @@
 // The whole interface, every feature installed: once settled, a still sky draws nothing.
 #include "data/catalogue.h"
 #include "host/features.h"
-#include "view/frame_loop.h"
-#include "view/sky_app.h"
-#include "view/view_model.h"
+#include "app/frame_loop.h"
+#include "app/sky_app.h"
+#include "app/view_model.h"
 
 #include <QTemporaryDir>
 

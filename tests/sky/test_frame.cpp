@@ -1,4 +1,4 @@
-#include "view/frame.h"
+#include "sky/frame.h"
 
 #include "skylib/deltat.h"
 #include "skylib/stars.h"

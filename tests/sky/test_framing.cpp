@@ -1,4 +1,4 @@
-#include "view/framing.h"
+#include "sky/framing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "view/compass.h"
-#include "view/projection.h"
-#include "view/state.h"
+#include "sky/projection.h"
+#include "sky/state.h"
 
 #include <gtest/gtest.h>
 

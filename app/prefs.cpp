@@ -1,0 +1,79 @@
+#include "app/prefs.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+
+namespace caelora {
+
+std::string prefsNow(const ViewState& s, const LayerSet& layers, std::optional<double> prefFov,
+                     bool ownFrame, bool trueBlack) {
+    QJsonObject o;
+    o.insert("proj", QString::fromUtf8(projName(s.proj).data(), projName(s.proj).size()));
+    QJsonObject lo;
+    for (const auto& L : LAYERS)
+        lo.insert(QString::fromUtf8(L.key.data(), L.key.size()), layers.*L.flag);
+    o.insert("layers", lo);
+    o.insert("speed", s.speed);
+    o.insert("lim", std::round(s.lim * 10) / 10);
+    if (s.proj == Proj::camera)
+        o.insert("fov", std::round(s.fov));
+    else if (prefFov)
+        o.insert("fov", *prefFov);
+    o.insert("own", ownFrame);
+    o.insert("black", trueBlack);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
+}
+
+std::optional<double> prefsFov(const std::string& json) {
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+    if (!o.value("fov").isDouble()) return std::nullopt;
+    return o.value("fov").toDouble();
+}
+
+std::optional<PrefsRestore> parsePrefs(const std::string& json, std::span<const Proj> offered) {
+    if (json.empty()) return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(json));
+    if (!doc.isObject()) return std::nullopt;
+    const QJsonObject o = doc.object();
+    PrefsRestore r;
+
+    const QJsonObject lo = o.value("layers").toObject();
+    for (const auto& L : LAYERS) {
+        const QJsonValue v = lo.value(QString::fromUtf8(L.key.data(), L.key.size()));
+        if (v.isBool()) r.layers.emplace_back(L.flag, v.toBool());
+    }
+    if (o.value("speed").isDouble()) {
+        const double v = o.value("speed").toDouble();
+        const bool offeredSpeed =
+            std::any_of(SPEEDS.begin(), SPEEDS.end(), [v](const Speed& sp) { return sp.secPerSec == v; });
+        if (v > 0 && offeredSpeed) r.speed = v;
+    }
+    if (o.value("lim").isDouble()) {
+        const double v = o.value("lim").toDouble();
+        if (v >= 2.5 && v <= 6.5) r.lim = v;
+    }
+    if (o.value("fov").isDouble()) {
+        const double v = o.value("fov").toDouble();
+        if (v >= 15 && v <= 170) r.fov = v;
+    }
+    if (o.value("own").isBool()) r.own = o.value("own").toBool();
+    if (o.value("black").isBool()) r.black = o.value("black").toBool();
+    if (o.value("proj").isString()) {
+        const auto p = projFromName(o.value("proj").toString().toStdString());
+        if (p && *p != Proj::camera && std::find(offered.begin(), offered.end(), *p) != offered.end())
+            r.proj = p;
+    }
+    return r;
+}
+
+bool PrefsTicker::changed(const std::string& json, double nowMs) {
+    at_ = nowMs;
+    if (json == last_) return false;
+    last_ = json;
+    return true;
+}
+
+} // namespace caelora

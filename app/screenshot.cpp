@@ -1,0 +1,67 @@
+#include "app/screenshot.h"
+
+#include "data/catalogue.h"
+#include "data/places.h"
+#include "sky/city_search.h"
+#include "app/main_window.h"
+#include "app/sky_app.h"
+#include "app/sky_view.h"
+#include "app/view_model.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace caelora {
+
+std::optional<QString> applyShotOptions(SkyApp& app, const ShotOptions& o) {
+    ViewModel& vm = app.vm();
+    if (o.latLon) {
+        vm.setLatLon(o.latLon->first, o.latLon->second);
+        vm.state.tz = std::round(vm.state.lon / 15 * 4) / 4;  // a hand-made place keeps a typed offset
+        vm.state.zone.reset();
+    } else if (o.placeName) {
+        const std::string name = o.placeName->toStdString();
+        std::optional<std::size_t> idx = vm.places.find(name);
+        if (!idx) {
+            if (auto p = findPresetPlace(name); p && p->hasCoords) idx = vm.places.find(std::string(p->label));
+        }
+        if (idx && vm.places[*idx].hasCoords()) {
+            vm.choosePlace(*idx);
+        } else {
+            const CitySearch search(app.catalogue().cities);
+            const auto hits = search.search(name);
+            if (hits.empty()) return "--place: no place called \"" + *o.placeName + "\"";
+            vm.pickCity(hits.front());
+        }
+    }
+    if (o.at) {
+        const auto& a = *o.at;
+        vm.setLocal(a[0], a[1], a[2], a[3] + a[4] / 60.0);
+    }
+    if (o.view) {
+        if (auto p = projFromName(*o.view)) vm.setProj(*p);
+    }
+    if (o.az) vm.state.az = std::fmod(std::fmod(*o.az, 360.0) + 360.0, 360.0);
+    if (o.alt) vm.state.alt = std::clamp(*o.alt, -5.0, 90.0);
+    if (o.fov) vm.state.fov = std::clamp(*o.fov, 12.0, 170.0);
+    for (const auto& [key, on] : o.layers)
+        for (const LayerInfo& L : LAYERS)
+            if (L.key == key) vm.layers.*L.flag = on;
+    vm.markDirty();
+    vm.syncControls(true);
+    return std::nullopt;
+}
+
+QImage renderWindow(SkyApp& app) {
+    MainWindow& w = app.window();
+    w.setAttribute(Qt::WA_DontShowOnScreen);
+    w.show();
+    QApplication::processEvents();  // lay the window out at its size
+    app.sky().relayout();
+    app.sky().draw();
+    return w.grab().toImage();
+}
+
+} // namespace caelora

@@ -1,0 +1,97 @@
+#include "app/side_panel.h"
+
+#include "app/section.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace caelora {
+
+namespace {
+// Rows of the sections, top to bottom, each a slot its feature fills.
+struct SlotSpec {
+    const char* section;
+    const char* slot;
+};
+constexpr SlotSpec SECTION_SLOTS[] = {
+    {"mapsec", "map"},
+    {"placesec", "placesearch"}, {"placesec", "placefields"},
+    {"datesec", "datefields"},
+    {"waysec", "proj"}, {"waysec", "wheelrows"}, {"waysec", "viewnote"}, {"waysec", "tvmode"},
+    {"waysec", "night"}, {"waysec", "trans"}, {"waysec", "face"}, {"waysec", "fov"}, {"waysec", "lim"},
+    {"showsec", "chips"}, {"showsec", "music"},
+};
+
+struct SectionSpec {
+    const char* id;
+    const char* title;
+    bool open;
+};
+} // namespace
+
+SidePanel::SidePanel(QWidget* parent) : QScrollArea(parent) {
+    setObjectName("panel");
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* column = new QWidget;
+    column->setObjectName("panelcolumn");
+    auto* lay = new QVBoxLayout(column);
+    lay->setContentsMargins(12, 12, 12, 12);
+    lay->setSpacing(8);
+
+    addSlot(lay, "sheetx");
+    addSlot(lay, "brand");
+    addSlot(lay, "calmbar");
+    addSlot(lay, "storybar");
+    addSlot(lay, "quickbar");
+    addSlot(lay, "here");
+
+    auto sectionsAt = [&](std::initializer_list<SectionSpec> specs) {
+        for (const auto& s : specs) {
+            Section* sec = addSection(lay, s.id, QString::fromUtf8(s.title), s.open);
+            for (const auto& ss : SECTION_SLOTS)
+                if (QLatin1String(ss.section) == QLatin1String(s.id)) addSlot(sec->body(), ss.slot);
+        }
+    };
+    sectionsAt({{"mapsec", "Sky at a Glance", true}});
+    addSlot(lay, "hud");
+    sectionsAt({{"timecodesec", "Numbered Days", false},
+                {"storysec", "My Days", false},
+                {"timessec", "Appointed times", false},
+                {"jumpsec", "Skies to Visit", false},
+                {"placesec", "Any Place", false},
+                {"datesec", "Any Time", false},
+                {"waysec", "Ways of Looking", false},
+                {"showsec", "What to Show", false}});
+    addSlot(lay, "buttons");
+    addSlot(lay, "support");
+    addSlot(lay, "foot");
+    addSlot(lay, "stamp");
+    lay->addStretch(1);
+    setWidget(column);
+}
+
+QVBoxLayout* SidePanel::addSlot(QVBoxLayout* where, const QString& id) {
+    auto* box = new QWidget;
+    box->setObjectName("slot_" + id);
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(6);
+    where->addWidget(box);
+    slots_.insert(id, l);
+    return l;
+}
+
+Section* SidePanel::addSection(QVBoxLayout* where, const QString& id, const QString& title, bool open) {
+    auto* sec = new Section(id, title, open);
+    where->addWidget(sec);
+    sections_.insert(id, sec);
+    slots_.insert(id, sec->body());
+    order_.push_back(sec);
+    connect(sec, &Section::toggled, this, [this, id](bool on) { emit sectionToggled(id, on); });
+    return sec;
+}
+
+QList<Section*> SidePanel::sections() const { return order_; }
+
+} // namespace caelora

@@ -1,0 +1,135 @@
+#include "app/sky_app.h"
+
+#include "data/catalogue.h"
+#include "app/calm_store.h"
+#include "app/controls.h"
+#include "app/frame_loop.h"
+#include "app/keys.h"
+#include "sky/local_time.h"
+#include "app/main_window.h"
+#include "app/side_panel.h"
+#include "app/sky_view.h"
+#include "app/star_card.h"
+#include "view/theme.h"
+#include "app/view_model.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace caelora {
+
+namespace {
+// The support page's address, shown as plain text (a setting of the build).
+constexpr const char* SUPPORT_ADDRESS = "caelora.app/coffee";
+
+QLabel* note(const char* id, const QString& text = {}) {
+    auto* l = new QLabel(text);
+    l->setObjectName(id);
+    l->setWordWrap(true);
+    return l;
+}
+} // namespace
+
+SkyApp::SkyApp(Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(opts) {
+    applyTheme();
+    store_ = std::make_unique<CalmStore>(opts.settingsDir.isEmpty() ? CalmStore::defaultDir() : opts.settingsDir);
+    vm_ = std::make_unique<ViewModel>(store_.get());
+    loop_ = std::make_unique<FrameLoop>(*vm_);
+    window_ = std::make_unique<MainWindow>();
+    sky_ = new SkyView(*vm_, cat_, *loop_);
+    window_->setSkyView(sky_);
+    controls_ = new Controls(*vm_, *window_->panel(), window_->stage());
+    window_->setTransport(controls_->transport());
+    keys_ = new KeyFilter(window_.get(), *vm_, *controls_);
+    keys_->onEscape = [this] { sky_->unpin(); };
+    connect(vm_.get(), &ViewModel::syncRequested, this, [this] {
+        if (vm_->vw.TRUEBLACK != trueBlackShown_) {
+            trueBlackShown_ = vm_->vw.TRUEBLACK;
+            setTrueBlackStyle(window_.get(), trueBlackShown_);
+        }
+    });
+    buildPanelExtras();
+    // A section's content may be drawn from the frame (the map, the counts): draw again.
+    connect(window_->panel(), &SidePanel::sectionToggled, vm_.get(), &ViewModel::markDirty);
+}
+
+SkyApp::~SkyApp() = default;
+
+SidePanel& SkyApp::panel() { return *window_->panel(); }
+
+void SkyApp::buildPanelExtras() {
+    SidePanel& p = panel();
+    auto* title = note("brandtitle", "Caelora");
+    title->setStyleSheet("font-size:22px;font-weight:600;");
+    p.slot("brand")->addWidget(title);
+    auto* verse = note("brandverse",
+                       "“Let there be lights in the firmament of the heaven … and let them be for signs, and for "
+                       "seasons, and for days, and years.” <span style=\"color:#9aa6c6\">Genesis 1:14</span>");
+    verse->setTextFormat(Qt::RichText);
+    p.slot("brand")->addWidget(verse);
+
+    auto* reset = new QPushButton("Reset my choices");
+    reset->setObjectName("resetprefs");
+    reset->setToolTip("Put the view, layers, speed, star limit, field and night setting back to how they start. "
+                      "The place and time are not touched.");
+    p.slot("buttons")->addWidget(reset);
+    connect(reset, &QPushButton::clicked, vm_.get(), &ViewModel::prefsReset);
+
+    auto* support = note("support", QString("Caelora is free. If it has been useful to you, you can support the work "
+                                            "with a coffee: <b>%1</b>.").arg(SUPPORT_ADDRESS));
+    support->setTextFormat(Qt::RichText);
+    p.slot("support")->addWidget(support);
+
+    auto* credits = new QPushButton("Sources and credits");
+    credits->setObjectName("credits");
+    credits->setFlat(true);
+    p.slot("foot")->addWidget(credits);
+    connect(credits, &QPushButton::clicked, this, [this] {
+        auto* dlg = new QDialog(window_.get());
+        dlg->setObjectName("creditsdlg");
+        dlg->setWindowTitle("Sources and credits");
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        auto* lay = new QVBoxLayout(dlg);
+        auto* text = new QTextBrowser(dlg);
+        const std::string_view c = creditsText();
+        text->setMarkdown(QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size())));
+        text->setOpenExternalLinks(false);
+        lay->addWidget(text);
+        dlg->resize(640, 560);
+        dlg->show();
+    });
+
+    auto* stamp = note("stamp", QString::fromStdString(stampLine(cat_.build)));
+    stamp->setStyleSheet("color:#6b7594;font-size:11px;");
+    p.slot("stamp")->addWidget(stamp);
+}
+
+void SkyApp::useMyLocation() {
+    if (requestLocation) requestLocation();
+}
+
+void SkyApp::start() {
+    ViewModel& vm = *vm_;
+    vm.applyPlace(0);  // "Orlando, Florida"
+    emit vm.placesChanged();
+    vm.state.tz = zoneOffsetH("America/New_York");
+    vm.setJd(nowJd());
+    vm.lookTowardEquator();
+    vm.syncControls(true);
+    sky_->relayout();
+
+    if (!opts_.headless) useMyLocation();
+    const bool calm = enterCalm && enterCalm();
+    vm.calm = calm;
+    if (!calm) vm.prefsRestore();
+    if (!opts_.headless) {
+        loop_->start();
+        if (afterStart) QTimer::singleShot(600, this, [this] { afterStart(); });
+    }
+}
+
+} // namespace caelora

@@ -1,0 +1,94 @@
+// The sky view `c`: shows the picture the sky painter made, and owns the pointer on the sky
+// (dragging, wheel zoom, pinch, hover and pinned star card). Overlays are its children, so
+// presses, moves and wheel turns that land on them never reach the sky.
+#pragma once
+
+#include "sky/projection.h"
+#include "view/sky_painter.h"
+
+#include <QPointF>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace caelora {
+
+class Catalogue;
+class FrameLoop;
+class StarCard;
+class ViewModel;
+
+class SkyView : public QWidget {
+    Q_OBJECT
+public:
+    SkyView(ViewModel& vm, Catalogue& cat, FrameLoop& loop, QWidget* parent = nullptr);
+
+    // Places an overlay over the sky; it takes its own pointer input.
+    void addOverlay(QWidget* w) { w->setParent(this); w->show(); w->raise(); }
+
+    // The drawing pass: the picture, then the star card follows the sky.
+    void draw();
+    // Sizes the surface anew (W, H, dpr) and marks the view dirty.
+    void relayout();
+
+    SkyPainter& painter() { return painter_; }
+    const std::optional<LastPicture>& last() const { return last_; }
+    const std::optional<SkyFrame>& lastFrame() const { return frame_; }
+    StarCard* starCard() const { return card_; }
+    std::optional<int> pinnedStar() const { return pinned_; }
+    std::optional<int> hoverStar() const { return hover_; }
+    void unpin();
+
+    // Hooks of later features.
+    std::function<void()> cancelGlide;                 // any press or wheel turn on the sky
+    std::function<bool()> pointerBlocked;              // the story's own view, the motion sensor aiming
+    std::function<void()> userAims;                    // a drag, wheel or pinch moved the view (the story
+                                                       // stops aiming the camera)
+    std::function<StoryPaint()> storyPaint;            // what the story asks of the picture
+    std::function<StoryCover()> storyCover;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void leaveEvent(QEvent*) override;
+    bool event(QEvent*) override;
+
+private:
+    void placePinned();
+    void hoverLookup();
+    QPointF layoutPos(QPointF p) const;
+
+    ViewModel& vm_;
+    Catalogue& cat_;
+    FrameLoop& loop_;
+    SkyPainter painter_;
+    ViewBox vb_;
+    std::optional<LastPicture> last_;
+    std::optional<SkyFrame> frame_;
+    StarCard* card_;
+
+    struct Drag {
+        QPointF start;
+        double az, alt, ringTurn;
+    };
+    std::optional<Drag> drag_;
+    std::optional<QPointF> press_;
+    std::optional<int> hover_, pinned_;
+    QPointF hoverAt_;
+    QTimer hoverTimer_;  // one lookup per display frame
+
+    struct Pinch {
+        double startDist, startFov;
+    };
+    std::map<int, QPointF> touches_;
+    std::optional<Pinch> pinch_;
+};
+
+} // namespace caelora

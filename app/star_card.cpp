@@ -1,0 +1,112 @@
+#include "app/star_card.h"
+
+#include "data/catalogue.h"
+
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace caelora {
+
+namespace {
+QString esc(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toHtmlEscaped();
+}
+QString tag(const QString& html) {
+    return "<span style=\"color:#9aa6c6;font-size:11px\">" + html + "</span>";
+}
+} // namespace
+
+AshlameChecks& ashlameChecksHook() {
+    static AshlameChecks hook;
+    return hook;
+}
+
+QString starCardHtml(const Catalogue& cat, int i, bool full) {
+    const std::string_view name = cat.nameOf(i);
+    QString h = "<div style=\"font-weight:600;font-size:14px\">" + (name.empty() ? QString("Star") : esc(name)) + "</div>";
+
+    const double e = cat.HOR[3 * i], n = cat.HOR[3 * i + 1], u = std::clamp(cat.HOR[3 * i + 2], -1.0, 1.0);
+    const double alt = std::asin(u) * 180 / std::numbers::pi;
+    double az = std::atan2(e, n) * 180 / std::numbers::pi;
+    if (az < 0) az += 360;
+    long azR = std::lround(az) % 360;
+    h += "<div>mag " + QString::number(cat.stars.mag[i], 'f', 2) + " · alt " +
+         QString::number(std::lround(alt)).replace('-', QChar(0x2212)) + "° · az " + QString::number(azR) + "°</div>";
+
+    QStringList figs;
+    for (int f : cat.figuresOf(i)) {
+        if (f < 0 || static_cast<std::size_t>(f) >= cat.figures.size()) continue;
+        const Figure& fig = cat.figures[f];
+        if (fig.role == FigureRole::Sign)
+            figs << esc(fig.name) + " (sign)";
+        else if (fig.role == FigureRole::Decan && !fig.sign.empty())
+            figs << esc(fig.name) + ", decan of " + esc(fig.sign);
+        else
+            figs << esc(fig.name);
+    }
+    if (!figs.isEmpty()) h += "<div>" + tag("Corwent: " + figs.join("; ")) + "</div>";
+
+    const auto refs = cat.ashlameOf(i);
+    if (!refs.empty()) {
+        h += "<div>" + tag("Ashlame (1862)") + "</div>";
+        for (const AshlRef& r : refs) {
+            const AshlameEntry& a = cat.entry(r);
+            QString line = "<b style=\"color:#f2c264\">" + esc(a.n) + "</b>";
+            if (!a.g.empty()) line += " “" + esc(a.g) + "”";
+            if (!a.ref.empty()) line += " " + tag(esc(a.ref));
+            if (full) {
+                QString checks;
+                if (ashlameChecksHook()) checks = ashlameChecksHook()(a).toHtmlEscaped();
+                else if (!a.root.empty()) checks = "root " + esc(a.root);
+                if (checks.isEmpty()) checks = "no root or verse recorded";
+                line += " " + tag(checks);
+            }
+            h += "<div>" + line + "</div>";
+        }
+    }
+    return h;
+}
+
+StarCard::StarCard(QWidget* parent) : QFrame(parent) {
+    setObjectName("starcard");
+    setMaximumWidth(330);
+    setFrameShape(QFrame::StyledPanel);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(10, 8, 10, 8);
+    close_ = new QToolButton(this);
+    close_->setObjectName("starcardx");
+    close_->setText("✕");
+    close_->setAccessibleName("Close");
+    close_->setAutoRaise(true);
+    lay->addWidget(close_, 0, Qt::AlignRight);
+    body_ = new QLabel(this);
+    body_->setObjectName("starcardbody");
+    body_->setTextFormat(Qt::RichText);
+    body_->setWordWrap(true);
+    body_->setMaximumWidth(310);
+    lay->addWidget(body_);
+    connect(close_, &QToolButton::clicked, this, &StarCard::closeClicked);
+    hide();
+}
+
+void StarCard::showAt(const QString& html, bool pinned, double x, double y, double W, double H) {
+    pinned_ = pinned;
+    close_->setVisible(pinned);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !pinned);
+    setProperty("pinned", pinned);
+    setStyleSheet(pinned ? "#starcard{border:1px solid rgba(232,236,248,.55);}" : "#starcard{border:1px solid rgba(184,195,222,.25);}");
+    body_->setText(html);
+    adjustSize();
+    const double cx = std::clamp(x + 16, 8.0, std::max(8.0, W - width() - 8));
+    const double cy = std::clamp(y + 16, 8.0, std::max(8.0, H - height() - 8));
+    move(static_cast<int>(cx), static_cast<int>(cy));
+    show();
+    raise();
+}
+
+} // namespace caelora

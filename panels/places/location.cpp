@@ -1,0 +1,127 @@
+#include "panels/places/location.h"
+
+#include "sky/local_time.h"
+#include "app/view_model.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QGeoPositionInfoSource>
+#include <QLabel>
+
+#include <cmath>
+
+namespace caelora {
+
+QString failureReason(LocationFailure f) {
+    switch (f) {
+    case LocationFailure::refused:
+        return "this app is not allowed to use your location (macOS System Settings, Privacy & Security, "
+               "Location Services)";
+    case LocationFailure::timeout: return "it took too long";
+    case LocationFailure::unavailable: break;
+    }
+    return "this window cannot get a location";
+}
+
+namespace {
+void showHereAndNow(ViewModel& vm) {
+    vm.state.tzmode = TzMode::clock;
+    vm.setJd(nowJd());
+    vm.lookTowardEquator();
+    if (vm.state.playing) vm.setPlay(false, vm.state.dir);
+    vm.syncControls(true);
+    emit vm.relayoutRequested();
+}
+} // namespace
+
+void applyLocation(ViewModel& vm, double lat, double lon, double utcOffsetH) {
+    const double la = std::round(lat * 100) / 100, lo = std::round(lon * 100) / 100;
+    const std::size_t i = vm.places.putHere(la, lo, utcOffsetH);
+    vm.placeFromScene = false;
+    emit vm.placesChanged();
+    vm.applyPlace(i);
+    emit vm.placesChanged();
+    showHereAndNow(vm);
+}
+
+QString applyLocationFailure(ViewModel& vm, LocationFailure f) {
+    if (vm.placeFromScene) {
+        if (auto i = vm.places.find("Orlando, Florida")) vm.applyPlace(*i);
+        vm.state.zone.reset();
+        vm.state.tz = zoneOffsetH("America/New_York");
+        vm.placeFromScene = false;
+        emit vm.placesChanged();
+    }
+    showHereAndNow(vm);
+    QString here = vm.placeIndex < vm.places.size() ? QString::fromStdString(vm.places[vm.placeIndex].label)
+                                                    : QString("the chosen place");
+    if (vm.calm) return "Showing the sky over " + here + ". Search for your own place under Any Place.";
+    return "We couldn't get your location (" + failureReason(f) + "), so this is the sky right now over " + here +
+           ". Choose your place under Any Place.";
+}
+
+Locator::Locator(ViewModel& vm, QLabel* note, QObject* parent) : QObject(parent), vm_(vm), note_(note) {
+    guard_.setSingleShot(true);
+    // Our own time-out: some sources never answer at all (platform notes: geoclue without D-Bus).
+    guard_.setInterval(LOCATION_TIMEOUT_MS + 500);
+    connect(&guard_, &QTimer::timeout, this, [this] { fail(LocationFailure::timeout); });
+}
+
+void Locator::useMyLocation() {
+    if (pending_) return;
+    if (vm_.placeFromScene) {
+        if (auto i = vm_.places.find("Orlando, Florida")) vm_.applyPlace(*i);
+        vm_.state.zone.reset();
+        vm_.state.tz = zoneOffsetH("America/New_York");
+        emit vm_.placesChanged();
+    }
+    note_->setText("Finding where you are…");
+    pending_ = true;
+#if defined(Q_OS_LINUX)
+    // The location service (GeoClue) lives on the system bus; without one there is nobody to ask.
+    if (!QFile::exists("/run/dbus/system_bus_socket")) {
+        QTimer::singleShot(0, this, [this] { fail(LocationFailure::unavailable); });
+        return;
+    }
+#endif
+    if (!source_) source_ = QGeoPositionInfoSource::createDefaultSource(this);
+    if (!source_) {
+        QTimer::singleShot(0, this, [this] { fail(LocationFailure::unavailable); });
+        return;
+    }
+    connect(source_, &QGeoPositionInfoSource::positionUpdated, this, [this](const QGeoPositionInfo& info) {
+        if (!pending_) return;
+        const bool fresh = info.timestamp().isValid() &&
+                           info.timestamp().msecsTo(QDateTime::currentDateTimeUtc()) <= LOCATION_MAX_AGE_MS;
+        if (!info.isValid() || !fresh) return;
+        finish();
+        const double off = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
+        applyLocation(vm_, info.coordinate().latitude(), info.coordinate().longitude(), off);
+        note_->clear();
+    }, Qt::UniqueConnection);
+    connect(source_, &QGeoPositionInfoSource::errorOccurred, this, [this](QGeoPositionInfoSource::Error e) {
+        if (!pending_) return;
+        switch (e) {
+#if defined(Q_OS_MACOS)
+        case QGeoPositionInfoSource::AccessError: fail(LocationFailure::refused); break;
+#endif
+        case QGeoPositionInfoSource::UpdateTimeoutError: fail(LocationFailure::timeout); break;
+        default: fail(LocationFailure::unavailable); break;
+        }
+    }, Qt::UniqueConnection);
+    guard_.start();
+    source_->requestUpdate(LOCATION_TIMEOUT_MS);
+}
+
+void Locator::finish() {
+    pending_ = false;
+    guard_.stop();
+}
+
+void Locator::fail(LocationFailure f) {
+    if (!pending_) return;
+    finish();
+    note_->setText(applyLocationFailure(vm_, f));
+}
+
+} // namespace caelora

@@ -1,0 +1,260 @@
+#include "panels/saved/saved_moments.h"
+
+#include "skylib/calendar.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
+namespace caelora {
+
+namespace {
+
+constexpr const char* MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::optional<double> finiteNumber(const QJsonValue& v) {
+    if (!v.isDouble()) return std::nullopt;
+    const double d = v.toDouble();
+    return std::isfinite(d) ? std::optional(d) : std::nullopt;
+}
+
+// A number or a numeric text, as the older record may hold either.
+std::optional<double> readableNumber(const QJsonValue& v) {
+    if (auto d = finiteNumber(v)) return d;
+    if (v.isString()) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (ok && std::isfinite(d)) return d;
+    }
+    return std::nullopt;
+}
+
+QJsonObject toObject(const SavedMoment& m) {
+    QJsonObject o;
+    o["name"] = QString::fromStdString(m.name);
+    o["place"] = QString::fromStdString(m.place);
+    o["when"] = QString::fromStdString(m.when);
+    o["yr"] = QString::fromStdString(m.yr);
+    o["lat"] = m.lat;
+    o["lon"] = m.lon;
+    o["tz"] = m.tz;
+    o["zone"] = m.zone ? QJsonValue(QString::fromStdString(*m.zone)) : QJsonValue();
+    o["tzmode"] = m.tzmode == TzMode::lmt ? "lmt" : "clock";
+    o["jd"] = m.jd;
+    o["proj"] = q(projName(m.proj));
+    o["az"] = m.az;
+    o["alt"] = m.alt;
+    o["fov"] = m.fov;
+    if (m.role) o["role"] = q(roleInfo(*m.role).key);
+    return o;
+}
+
+std::optional<SavedMoment> fromObject(const QJsonObject& o) {
+    const auto lat = finiteNumber(o["lat"]), lon = finiteNumber(o["lon"]), jd = finiteNumber(o["jd"]);
+    if (!lat || !lon || !jd) return std::nullopt;
+    SavedMoment m;
+    m.name = o["name"].toString().toStdString();
+    m.place = o["place"].toString().toStdString();
+    m.when = o["when"].toString().toStdString();
+    m.yr = o["yr"].toString().toStdString();
+    m.lat = *lat;
+    m.lon = *lon;
+    m.jd = *jd;
+    m.tz = finiteNumber(o["tz"]).value_or(0);
+    if (o["zone"].isString() && !o["zone"].toString().isEmpty()) m.zone = o["zone"].toString().toStdString();
+    m.tzmode = o["tzmode"].toString() == "lmt" ? TzMode::lmt : TzMode::clock;
+    m.proj = projFromName(o["proj"].toString().toStdString()).value_or(Proj::camera);
+    m.az = finiteNumber(o["az"]).value_or(180);
+    m.alt = finiteNumber(o["alt"]).value_or(45);
+    m.fov = finiteNumber(o["fov"]).value_or(100);
+    m.role = roleFromKey(o["role"].toString().toStdString());
+    return m;
+}
+
+struct YMD {
+    int Y, M, D;
+};
+
+// "Y-M-D": three numbers joined by hyphens, the year possibly negative.
+std::optional<YMD> parseDate(const QJsonValue& v) {
+    static const QRegularExpression re(R"(^\s*(-?\d{1,6})-(\d{1,2})-(\d{1,2})\s*$)");
+    const auto mt = re.match(v.toString());
+    if (!mt.hasMatch()) return std::nullopt;
+    const YMD d{mt.captured(1).toInt(), mt.captured(2).toInt(), mt.captured(3).toInt()};
+    if (d.M < 1 || d.M > 12 || d.D < 1 || d.D > 31) return std::nullopt;
+    return d;
+}
+
+// "HH:MM" as decimal hours.
+std::optional<double> parseTime(const QJsonValue& v) {
+    static const QRegularExpression re(R"(^\s*(\d{1,2}):(\d{2})\s*$)");
+    const auto mt = re.match(v.toString());
+    if (!mt.hasMatch()) return std::nullopt;
+    const int h = mt.captured(1).toInt(), mi = mt.captured(2).toInt();
+    if (h > 23 || mi > 59) return std::nullopt;
+    return h + mi / 60.0;
+}
+
+QJsonValue firstOf(const QJsonObject& o, std::initializer_list<const char*> keys) {
+    for (const char* k : keys)
+        if (o.contains(k)) return o[k];
+    return {};
+}
+
+QString degrees2(double v) { return QString::number(v, 'f', 2) + "°"; }
+
+} // namespace
+
+const RoleInfo& roleInfo(Role r) { return ROLES[static_cast<std::size_t>(r)]; }
+
+std::optional<Role> roleFromKey(std::string_view key) {
+    for (const RoleInfo& r : ROLES)
+        if (r.key == key) return r.role;
+    return std::nullopt;
+}
+
+std::string whenText(int Y, int M, int D, double hours) {
+    const long minute = std::lround(hours * 60) % 1440;
+    const QString t = QString("%1 %2 %3, %4:%5")
+                          .arg(D)
+                          .arg(MONTHS[std::clamp(M, 1, 12) - 1])
+                          .arg(QString::fromStdString(sky::fmtYear(Y)))
+                          .arg(minute / 60, 2, 10, QChar('0'))
+                          .arg(minute % 60, 2, 10, QChar('0'));
+    return t.toStdString();
+}
+
+SavedMoment momentOf(const ViewState& s, const std::string& name, int Y, int M, int D, double hours) {
+    SavedMoment m;
+    m.name = name;
+    m.place = name;
+    m.when = whenText(Y, M, D, hours);
+    m.yr = sky::fmtYear(Y);
+    m.lat = s.lat;
+    m.lon = s.lon;
+    m.tz = s.tz;
+    m.zone = s.zone;
+    m.tzmode = s.tzmode;
+    m.jd = s.jdUT;
+    m.proj = s.proj;
+    m.az = s.az;
+    m.alt = s.alt;
+    m.fov = s.fov;
+    return m;
+}
+
+void SavedList::insertFront(SavedMoment m) {
+    list_.insert(list_.begin(), std::move(m));
+    if (list_.size() > SAVED_MAX) list_.resize(SAVED_MAX);
+}
+
+bool SavedList::rename(std::size_t i, std::string_view answer) {
+    if (i >= list_.size()) return false;
+    QString name = q(answer).trimmed();
+    if (name.isEmpty()) return false;
+    if (name.size() > SAVED_NAME_MAX) {
+        // Never split a character that needs two UTF-16 units.
+        const qsizetype cut = name.at(SAVED_NAME_MAX - 1).isHighSurrogate() ? SAVED_NAME_MAX - 1 : SAVED_NAME_MAX;
+        name.truncate(cut);
+    }
+    list_[i].name = name.toStdString();
+    return true;
+}
+
+void SavedList::remove(std::size_t i) {
+    if (i < list_.size()) list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void SavedList::setRole(std::size_t i, Role r) {
+    if (i >= list_.size()) return;
+    const bool had = list_[i].role == r;
+    for (SavedMoment& m : list_)
+        if (m.role == r) m.role.reset();
+    if (!had) list_[i].role = r;
+}
+
+const SavedMoment* SavedList::withRole(Role r) const {
+    for (const SavedMoment& m : list_)
+        if (m.role == r) return &m;
+    return nullptr;
+}
+
+bool SavedList::anyRole() const {
+    for (const SavedMoment& m : list_)
+        if (m.role) return true;
+    return false;
+}
+
+std::string SavedList::toJson() const {
+    QJsonArray a;
+    for (const SavedMoment& m : list_) a.append(toObject(m));
+    return QJsonDocument(a).toJson(QJsonDocument::Compact).toStdString();
+}
+
+SavedList SavedList::fromJson(const std::optional<std::string>& text) {
+    SavedList out;
+    if (!text) return out;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(*text));
+    if (!doc.isArray()) return out;
+    for (const QJsonValue& v : doc.array()) {
+        if (out.list_.size() == SAVED_MAX) break;
+        if (!v.isObject()) continue;
+        if (auto m = fromObject(v.toObject())) out.list_.push_back(std::move(*m));
+    }
+    return out;
+}
+
+std::optional<std::string> SavedList::carryOverStory(const std::optional<std::string>& storyText) {
+    if (!storyText || anyRole()) return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(*storyText));
+    if (!doc.isObject()) return std::nullopt;
+    const QJsonObject o = doc.object();
+    const auto birth = parseDate(o["birth"]);
+    const auto turn = parseDate(o["turn"]);
+    if (!birth && !turn) return std::nullopt;
+
+    auto carry = [&](Role role, const YMD& d, double hours, std::string name) {
+        const char* latKey = role == Role::birth ? "birthLat" : "turnLat";
+        const char* lonKey = role == Role::birth ? "birthLon" : "turnLon";
+        const double lat = readableNumber(firstOf(o, {latKey, "lat"})).value_or(0);
+        const double lon = readableNumber(firstOf(o, {lonKey, "lon"})).value_or(0);
+        SavedMoment m;
+        m.name = std::move(name);
+        m.place = (degrees2(lat) + ", " + degrees2(lon)).toStdString();
+        m.when = whenText(d.Y, d.M, d.D, hours);
+        m.yr = sky::fmtYear(d.Y);
+        m.lat = lat;
+        m.lon = lon;
+        m.tz = 0;
+        m.tzmode = TzMode::lmt;
+        // Local Sun time: the local reading less the longitude's share of a day.
+        m.jd = sky::jdFromCal(d.Y, d.M, d.D, hours) - lon / 360;
+        m.proj = Proj::camera;
+        m.az = 180;
+        m.alt = 45;
+        m.fov = 100;
+        m.role = role;
+        insertFront(std::move(m));
+    };
+    // The turn goes in first so that the birthday ends up at the very front.
+    if (turn) {
+        const QString label = firstOf(o, {"turnLabel", "label"}).toString().trimmed();
+        carry(Role::turn, *turn, parseTime(firstOf(o, {"turnTime", "time"})).value_or(20.0),
+              label.isEmpty() ? std::string(roleInfo(Role::turn).name) : label.toStdString());
+    }
+    if (birth) carry(Role::birth, *birth, 12.0, std::string(roleInfo(Role::birth).name));
+
+    QJsonObject rest;
+    rest["on"] = o["on"].toBool(false);
+    return QJsonDocument(rest).toJson(QJsonDocument::Compact).toStdString();
+}
+
+} // namespace caelora

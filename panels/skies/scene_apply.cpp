@@ -1,0 +1,75 @@
+#include "panels/skies/scene_apply.h"
+
+#include "data/catalogue.h"
+#include "sky/frame.h"
+#include "app/view_model.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace caelora {
+
+int countStarsAbove(std::span<const double> hor, std::span<const float> mag, double lim) {
+    const std::size_t n = std::min(hor.size() / 3, mag.size());
+    // Magnitudes are floats: compare in float, so a 6.4 star counts at a limit of 6.4.
+    const auto limF = static_cast<float>(lim);
+    int count = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (hor[3 * i + 2] > 0 && mag[i] <= limF) ++count;
+    return count;
+}
+
+std::string withThousands(long long n) {
+    std::string digits = std::to_string(std::llabs(n));
+    for (auto i = static_cast<std::ptrdiff_t>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<std::size_t>(i), ",");
+    return n < 0 ? "\u2212" + digits : digits;
+}
+
+std::string fillCount(std::string note, long long count) {
+    static constexpr std::string_view TOKEN = "{{count}}";
+    const std::string text = withThousands(count);
+    for (std::size_t at = note.find(TOKEN); at != std::string::npos; at = note.find(TOKEN, at + text.size()))
+        note.replace(at, TOKEN.size(), text);
+    return note;
+}
+
+void applyScenarioObj(ViewModel& vm, Catalogue& cat, const Scene& sc) {
+    ViewState& s = vm.state;
+    vm.placeFromScene = true;
+    if (const auto i = vm.places.find(sc.place)) vm.applyPlace(*i);
+    s.tzmode = sc.mode;
+    s.az = sc.az;
+    s.alt = sc.alt;
+
+    // A view whose painter is not in this build falls back to the camera.
+    const auto offered = vm.offeredViews();
+    const Proj proj = std::find(offered.begin(), offered.end(), sc.proj) != offered.end() ? sc.proj : Proj::camera;
+    applyFraming(vm.ownFrame, Framing{proj, sc.fov, sc.lim, sc.layers}, s, vm.layers);
+
+    vm.setLocal(sc.y, sc.m, sc.d, sc.h);
+    vm.setPlay(false, 1);
+
+    if (!sc.face.empty()) {
+        const SkyFrame fr = computeFrame(s, cat.S, cat.vDate, cat.HOR);
+        if (const BodyRec* b = fr.bodies.find(sc.face)) {
+            s.az = b->az;
+            s.alt = std::clamp(b->alt, 2.0, 88.0);
+        }
+    }
+    vm.markDirty();
+    vm.syncControls(true);
+    emit vm.relayoutRequested();
+}
+
+std::optional<SceneCard> sceneCard(ViewModel& vm, Catalogue& cat, const Scene& sc) {
+    if (sc.note.empty()) return std::nullopt;
+    SceneCard card{sc.ref, sc.t, sc.status, sc.note};
+    if (sc.note.find("{{count}}") != std::string::npos) {
+        computeFrame(vm.state, cat.S, cat.vDate, cat.HOR);
+        card.note = fillCount(sc.note, countStarsAbove(cat.HOR, cat.MAG, vm.state.lim));
+    }
+    return card;
+}
+
+} // namespace caelora

@@ -1,0 +1,36 @@
+// Applying a prepared scene to the view (applyScenarioObj) and the text of its note card.
+#pragma once
+
+#include "app/note_card.h"
+#include "panels/skies/scenes.h"
+
+#include <optional>
+#include <span>
+#include <string>
+
+namespace caelora {
+
+class Catalogue;
+class ViewModel;
+
+// Stars above the horizon (height above 0) no fainter than `lim`. `hor` holds 3 doubles per
+// star (east, north, up).
+int countStarsAbove(std::span<const double> hor, std::span<const float> mag, double lim);
+
+// "8,872": comma thousands separators, a true minus sign.
+std::string withThousands(long long n);
+
+// The note with every "{{count}}" replaced by the count.
+std::string fillCount(std::string note, long long count);
+
+// Applies a scene: its place (marked as chosen by a scene), clock mode, heading and altitude;
+// its own view, field, star limit and layers only while "Use the scene's own framing" is on;
+// its local moment with time stopped; then, with `face`, aims at that body. Asks the controls
+// to show the state and the stage to be laid out again. The caller shows the note card.
+void applyScenarioObj(ViewModel& vm, Catalogue& cat, const Scene& sc);
+
+// The note card of a scene as the view now stands; none when the scene has no note. A
+// "{{count}}" note computes the frame of the state and counts to the state's star limit.
+std::optional<SceneCard> sceneCard(ViewModel& vm, Catalogue& cat, const Scene& sc);
+
+} // namespace caelora

@@ -1,0 +1,177 @@
+#include "panels/skies/skies_panel.h"
+
+#include "data/catalogue.h"
+#include "app/note_card.h"
+#include "panels/picture/save_picture.h"
+#include "panels/saved/saved_view.h"
+#include "panels/skies/scene_apply.h"
+#include "panels/skies/scene_row.h"
+#include "skylib/calendar.h"
+#include "app/frame_loop.h"
+#include "app/main_window.h"
+#include "app/side_panel.h"
+#include "app/sky_app.h"
+#include "app/sky_view.h"
+#include "app/view_model.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace caelora {
+
+namespace {
+QLabel* caption(const char* id, const QString& text, const char* style) {
+    auto* l = new QLabel(text);
+    l->setObjectName(id);
+    l->setWordWrap(true);
+    l->setStyleSheet(style);
+    return l;
+}
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+} // namespace
+
+SkiesPanel::SkiesPanel(ViewModel& vm, Catalogue& cat, CalmStore* store, QVBoxLayout* section, QWidget* stage,
+                       QVBoxLayout* quickbar, const SceneNotes* givenNotes)
+    : QObject(stage), vm_(vm), cat_(cat),
+      glide_(GlideHooks{[&vm](int ms) { emit vm.crossfadeRequested(ms); }, [&vm] { vm.syncControls(false); }}) {
+    const SceneNotes& notes = givenNotes ? *givenNotes : builtinSceneNotes();
+    cross_ = crossScene(notes);
+
+    auto* box = new QWidget;
+    box->setObjectName("skies");
+    auto* lay = new QVBoxLayout(box);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(4);
+    lay->addWidget(caption("jumpnote", SKIES_HEADING_NOTE, "color:#8f9ab8;font-size:12px;"));
+    lay->addWidget(caption("savedhead", "My places and moments", "color:#e8ecf8;font-weight:600;"));
+    saved_ = new SavedView(vm, store);
+    saved_->runJump = [this](std::function<void()> f) { glide(f); };
+    lay->addWidget(saved_);
+    auto* saveBtn = new QPushButton("＋ Save this view");
+    saveBtn->setObjectName("savebtn");
+    lay->addWidget(saveBtn);
+    connect(saveBtn, &QPushButton::clicked, this, [this] {
+        saved_->saveCurrent(searchText ? searchText().toStdString() : std::string());
+    });
+    lay->addWidget(caption("explorehead", "Explore", "color:#e8ecf8;font-weight:600;margin-top:6px;"));
+    auto* scenlist = new QWidget;
+    scenlist->setObjectName("scenlist");
+    scenlist->setStyleSheet(SCENE_ROW_STYLE);
+    list_ = new QVBoxLayout(scenlist);
+    list_->setContentsMargins(0, 0, 0, 0);
+    list_->setSpacing(1);
+    lay->addWidget(scenlist);
+    if (section) section->insertWidget(0, box);  // before the framing check box
+
+    for (SceneGroup& g : builtinSceneGroups(notes)) addSceneGroup(std::move(g));
+
+    card_ = new NoteCard(stage);
+
+    if (quickbar) {
+        auto* row = new QHBoxLayout;
+        auto* nativity = new QPushButton("✶ The Nativity");
+        nativity->setObjectName("nativitybtn");
+        auto* crossBtn = new QPushButton("✝ The Cross");
+        crossBtn->setObjectName("crossbtn");
+        row->addWidget(nativity);
+        row->addWidget(crossBtn);
+        quickbar->addLayout(row);
+        connect(nativity, &QPushButton::clicked, this, [this] {
+            for (std::size_t i = 0; i < scen_.size(); ++i)
+                if (scen_[i]->t.starts_with("The Nativity")) return applyScenario(i);
+        });
+        connect(crossBtn, &QPushButton::clicked, this, [this] { glide([this] { applyScenarioObj(cross_); }); });
+    }
+    saved_->load();
+}
+
+ViewState& SkiesPanel::vmState() { return vm_.state; }
+
+void SkiesPanel::glide(const std::function<void()>& jump) { glide_.glide(vm_.state, vm_.vw.reduceMotion, jump); }
+
+void SkiesPanel::applyScenario(std::size_t index) {
+    if (index >= scen_.size()) return;
+    const Scene* sc = scen_[index];
+    glide([this, sc] { applyScenarioObj(*sc); });
+}
+
+void SkiesPanel::applyScenarioObj(const Scene& sc) {
+    caelora::applyScenarioObj(vm_, cat_, sc);
+    showCard(sc);
+}
+
+void SkiesPanel::goAnchor(const Scene& sc) {
+    applyScenarioObj(sc);
+    vm_.markDirty();
+}
+
+void SkiesPanel::showCard(const Scene& sc) { card_->showCard(sceneCard(vm_, cat_, sc)); }
+
+void SkiesPanel::addSceneGroup(SceneGroup g) {
+    groups_.push_back(std::move(g));
+    addGroupRows(groups_.back());
+}
+
+void SkiesPanel::addGroupRows(const SceneGroup& g) {
+    list_->addWidget(sceneGroupHeading(q(g.label)));
+    for (const Scene& sc : g.items) {
+        const QString key = QString::number(scen_.size());
+        scen_.push_back(&sc);
+        const QString sub = sc.ref.empty() ? q(sc.place) : q(sc.ref) + " · " + q(sc.place);
+        auto* row = new SceneRow(key, q(sc.t), sub, q(sky::fmtYear(sc.y)));
+        connect(row, &SceneRow::activated, this, &SkiesPanel::activate);
+        list_->addWidget(row);
+    }
+}
+
+void SkiesPanel::addAnchorGroup(const QString& label, std::vector<AnchorRow> rows) {
+    list_->addWidget(sceneGroupHeading(label));
+    for (AnchorRow& r : rows) {
+        const QString key = "a" + QString::number(anchors_.size());
+        anchors_.push_back(std::move(r.go));
+        auto* row = new SceneRow(key, r.title, r.sub, r.when);
+        connect(row, &SceneRow::activated, this, &SkiesPanel::activate);
+        list_->addWidget(row);
+    }
+}
+
+void SkiesPanel::activate(const QString& key) {
+    if (key.startsWith('a')) {
+        const auto i = static_cast<std::size_t>(key.mid(1).toULongLong());
+        if (i < anchors_.size() && anchors_[i]) glide(anchors_[i]);
+        return;
+    }
+    applyScenario(static_cast<std::size_t>(key.toULongLong()));
+}
+
+void installTravel(SkyApp& app) {
+    SidePanel& panel = app.panel();
+    auto* skies = new SkiesPanel(app.vm(), app.catalogue(), &app.store(), panel.slot("jumpsec"), &app.sky(),
+                                 panel.slot("quickbar"));
+    skies->setObjectName("skiespanel");
+    skies->searchText = [&app] {
+        auto* box = app.window().findChild<QLineEdit*>("psearch");
+        return box ? box->text() : QString();
+    };
+
+    // The glide moves first in each frame; a press or wheel turn on the sky cancels it.
+    app.loop().addTicker([skies](double dt) { skies->aimTick(dt); });
+    auto prevCancel = app.sky().cancelGlide;
+    app.sky().cancelGlide = [skies, prevCancel] {
+        if (prevCancel) prevCancel();
+        skies->cancelAim();
+    };
+    auto prevBusy = app.loop().othersBusy;
+    app.loop().othersBusy = [skies, prevBusy] { return skies->glider().on() || (prevBusy && prevBusy()); };
+    if (auto* here = app.window().findChild<QPushButton*>("here"))
+        QObject::connect(here, &QPushButton::clicked, skies->card(), &QWidget::hide);
+    if (auto* reset = app.window().findChild<QPushButton*>("resetprefs"))
+        QObject::connect(reset, &QPushButton::clicked, skies, &SkiesPanel::cancelAim);
+    installSavePicture(app);
+}
+
+} // namespace caelora

@@ -1,0 +1,153 @@
+#include "sky/city_search.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+
+namespace caelora {
+
+namespace {
+constexpr std::size_t MAX_HITS = 8;
+
+std::vector<std::string_view> words(std::string_view s) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t j = s.find(' ', i);
+        const std::size_t end = j == std::string_view::npos ? s.size() : j;
+        if (end > i) out.push_back(s.substr(i, end - i));
+        i = end + 1;
+    }
+    return out;
+}
+
+bool allIn(std::string_view hay, const std::vector<std::string_view>& ws) {
+    for (std::size_t k = 1; k < ws.size(); ++k)
+        if (hay.find(ws[k]) == std::string_view::npos) return false;
+    return true;
+}
+} // namespace
+
+std::string normName(std::string_view utf8) {
+    const QString d = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
+                          .normalized(QString::NormalizationForm_D);
+    QString low;
+    low.reserve(d.size());
+    for (QChar c : d) {
+        const char16_t u = c.unicode();
+        if (u >= 0x0300 && u <= 0x036F) continue;
+        low.append(c);
+    }
+    low = low.toLower();
+    std::string out;
+    out.reserve(static_cast<std::size_t>(low.size()));
+    bool blank = false;
+    for (QChar c : low) {
+        const char16_t u = c.unicode();
+        const bool keep = (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9');
+        if (keep) {
+            if (blank && !out.empty()) out.push_back(' ');
+            blank = false;
+            out.push_back(static_cast<char>(u));
+        } else {
+            blank = true;  // any other character, white space included, is one separator
+        }
+    }
+    return out;
+}
+
+std::string cityLabel(const Gazetteer& t, const CityRow& r) {
+    std::string s = r.name;
+    if (r.admin >= 0 && static_cast<std::size_t>(r.admin) < t.admins.size()) s += ", " + t.admins[r.admin];
+    if (r.country >= 0 && static_cast<std::size_t>(r.country) < t.countries.size())
+        s += ", " + t.countries[r.country];
+    return s;
+}
+
+CitySearch::CitySearch(const Gazetteer& table) : table_(table) {
+    keys_.reserve(table.rows.size());
+    starts_.reserve(table.rows.size());
+    for (const CityRow& r : table.rows) {
+        const std::string key = normName(r.name);
+        std::string tail;
+        if (r.admin >= 0 && static_cast<std::size_t>(r.admin) < table.admins.size())
+            tail += table.admins[r.admin] + ", ";
+        if (r.country >= 0 && static_cast<std::size_t>(r.country) < table.countries.size())
+            tail += table.countries[r.country];
+        const std::string t = key + " " + normName(tail), l = key + " " + normName(cityLabel(table, r));
+        const auto at = static_cast<std::uint32_t>(texts_.size());
+        keys_.push_back({at, static_cast<std::uint32_t>(t.size()), static_cast<std::uint32_t>(at + t.size()),
+                         static_cast<std::uint32_t>(l.size())});
+        texts_ += t;
+        texts_ += l;
+        starts_.push_back(allKeys_.size());
+        allKeys_ += '\n';
+        allKeys_ += key;
+    }
+}
+
+
+
+CityHit CitySearch::hit(std::size_t i) const {
+    const CityRow& r = table_.rows[i];
+    CityHit h;
+    h.label = cityLabel(table_, r);
+    h.lat = r.lat;
+    h.lon = r.lon;
+    if (r.zone >= 0 && static_cast<std::size_t>(r.zone) < table_.zones.size()) h.zone = table_.zones[r.zone];
+    h.pop = r.population;
+    return h;
+}
+
+std::vector<CityHit> CitySearch::search(std::string_view query) const {
+    std::vector<CityHit> hits;
+    const std::string q = normName(query);
+    const auto ws = words(q);
+    if (ws.empty()) return hits;
+    const std::string_view first = ws[0];
+
+    // Occurrences of `needle` in the keys, in row order, each row once; `take` judges a row.
+    auto scan = [&](const std::string& needle, auto take) {
+        const char* base = allKeys_.data();
+        std::size_t from = 0, row = 0;
+        while (hits.size() < MAX_HITS && from < allKeys_.size()) {
+            const void* at = memmem(base + from, allKeys_.size() - from, needle.data(), needle.size());
+            if (!at) break;
+            // Matches come in increasing order, so the row cursor only moves forward.
+            const auto pos = static_cast<std::size_t>(static_cast<const char*>(at) - base);
+            while (row + 1 < starts_.size() && starts_[row + 1] <= pos) ++row;
+            if (take(row)) hits.push_back(hit(row));
+            if (++row >= starts_.size()) break;
+            from = starts_[row];
+        }
+    };
+    auto keyOf = [&](std::size_t row) {
+        const std::size_t b = starts_[row] + 1;
+        const std::size_t e = row + 1 < starts_.size() ? starts_[row + 1] : allKeys_.size();
+        return std::string_view(allKeys_).substr(b, e - b);
+    };
+
+    // Pass 1: keys beginning with the first word ("\n" + first), most populous first.
+    scan("\n" + std::string(first), [&](std::size_t row) { return allIn(withTail(row), ws); });
+    // Pass 2: a later word of the key begins with it.
+    if (hits.size() < MAX_HITS && first.size() > 2) {
+        scan(" " + std::string(first), [&](std::size_t row) {
+            return !keyOf(row).starts_with(first) && allIn(withLabel(row), ws);
+        });
+    }
+    return hits;
+}
+
+std::string popLabel(long long pop) {
+    char buf[32];
+    if (pop >= 1000000)
+        std::snprintf(buf, sizeof buf, "%.1fM", pop / 1e6);
+    else
+        std::snprintf(buf, sizeof buf, "%lldk", static_cast<long long>(std::llround(pop / 1000.0)));
+    return buf;
+}
+
+} // namespace caelora

@@ -1,0 +1,106 @@
+// The sky view's pointer: drag to look around, wheel zoom, and clicks that pin or unpin.
+#include "data/catalogue.h"
+#include "skylib/calendar.h"
+#include "app/frame_loop.h"
+#include "view/pointer.h"
+#include "app/sky_view.h"
+#include "app/star_card.h"
+#include "app/view_model.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+using namespace caelora;
+
+namespace {
+
+Catalogue& catalogue() {
+    static Catalogue c = loadEmbeddedCatalogue();
+    return c;
+}
+
+struct SkyViewTest : ::testing::Test {
+    ViewModel vm;
+    FrameLoop loop{vm};
+    SkyView sky{vm, catalogue(), loop};
+
+    void SetUp() override {
+        vm.state.jdUT = sky::jdFromCal(2026, 1, 15, 4);
+        vm.state.az = 180;
+        vm.state.alt = 45;
+        vm.state.fov = 90;
+        sky.resize(800, 600);
+        sky.relayout();
+        sky.draw();
+    }
+
+    void mouse(QEvent::Type t, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent e(t, at, sky.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(&sky, &e);
+    }
+    void drag(QPointF from, QPointF to) {
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+};
+
+} // namespace
+
+TEST_F(SkyViewTest, DraggingTheCameraTurnsTheViewWithThePointer) {
+    drag({400, 300}, {450, 280});
+    const Look want = dragLook(180, 45, 50, -20, 800, 90);
+    EXPECT_NEAR(vm.state.az, want.az, 1e-9);
+    EXPECT_NEAR(vm.state.alt, want.alt, 1e-9);
+    EXPECT_LT(vm.state.az, 180);
+    EXPECT_FALSE(loop.dragging);
+}
+
+TEST_F(SkyViewTest, DomeIgnoresDragAndWheelRingTurns) {
+    vm.state.proj = Proj::dome;
+    drag({400, 300}, {500, 200});
+    EXPECT_EQ(vm.state.az, 180);
+    QWheelEvent w({400, 300}, sky.mapToGlobal(QPointF(400, 300)), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&sky, &w);
+    EXPECT_EQ(vm.state.fov, 90);
+    vm.state.proj = Proj::ring;
+    drag({400, 300}, {420, 300});
+    EXPECT_NEAR(vm.vw.ringTurn, -10, 1e-9);
+}
+
+TEST_F(SkyViewTest, WheelZoomsTheCamera) {
+    QWheelEvent in({400, 300}, sky.mapToGlobal(QPointF(400, 300)), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&sky, &in);
+    EXPECT_LT(vm.state.fov, 90);
+    for (int i = 0; i < 100; ++i) QApplication::sendEvent(&sky, &in);
+    EXPECT_EQ(vm.state.fov, 12);
+}
+
+TEST_F(SkyViewTest, ClickPinsTheStarUnderItAndEmptySkyUnpins) {
+    ASSERT_TRUE(sky.last());
+    // Find a shown star's point in the last picture and click on it.
+    std::optional<QPointF> at;
+    for (int i = 0; i < catalogue().N && !at; ++i) {
+        double x = 0, y = 0;
+        if (starShown(&*sky.last(), catalogue(), i) && projIdx(sky.last()->proj, catalogue().HOR, i, x, y) && x > 50 &&
+            x < 750 && y > 50 && y < 550)
+            at = QPointF(x, y);
+    }
+    ASSERT_TRUE(at);
+    // A press and release that travels more than 4 pixels pins nothing.
+    drag(*at, *at + QPointF(6, 0));
+    EXPECT_FALSE(sky.pinnedStar());
+    sky.draw();
+    drag(*at, *at);
+    ASSERT_TRUE(sky.pinnedStar());
+    sky.draw();  // the next picture shows the pinned card at its star
+    EXPECT_TRUE(sky.starCard()->isVisibleTo(&sky));
+    drag({1, 1}, {1, 1});  // a corner with no bright star
+    EXPECT_FALSE(sky.pinnedStar());
+    EXPECT_FALSE(sky.starCard()->isVisibleTo(&sky));
+}

@@ -1,0 +1,104 @@
+// The travel and layout features installed in the program: a scene row, the T and H keys, the
+// Look list, and the music chip where no audio output exists.
+#include "host/features.h"
+#include "data/catalogue.h"
+#include "app/calm_store.h"
+#include "app/main_window.h"
+#include "app/side_panel.h"
+#include "app/sky_app.h"
+#include "app/view_model.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QLabel>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace caelora;
+
+namespace {
+struct AppFixture {
+    QTemporaryDir dir;
+    Catalogue cat = loadEmbeddedCatalogue();
+    SkyApp app{cat, AppOptions{dir.path(), true}};
+    AppFixture() {
+        for (const Feature& f : programFeatures()) f(app);
+        app.start();
+        app.window().show();
+    }
+    template <class T>
+    T* named(const char* id) {
+        T* w = app.window().findChild<T*>(id);
+        EXPECT_NE(w, nullptr) << "no widget " << id;
+        return w;
+    }
+};
+} // namespace
+
+TEST(TravelInProgram, SceneRowKeysAndLookList) {
+    AppFixture f;
+    ViewModel& vm = f.app.vm();
+    vm.vw.reduceMotion = true;
+    QWidget* row = f.named<QWidget>("row_2");  // Crux over Jerusalem
+    row->setFocus();
+    QTest::keyClick(row, Qt::Key_Return);
+    EXPECT_EQ(vm.places[vm.placeIndex].label, "Jerusalem");
+    EXPECT_TRUE(f.named<QWidget>("scard")->isVisible());
+    EXPECT_FALSE(f.named<QLabel>("scnote")->text().isEmpty());
+
+    QWidget* sky = f.named<QWidget>("c");
+    sky->setFocus();
+    QTest::keyClick(sky, Qt::Key_T);
+    EXPECT_GT(vm.vw.K, 1.0);
+    EXPECT_EQ(f.app.store().get("tv"), "1");
+    QTest::keyClick(sky, Qt::Key_T);
+    EXPECT_DOUBLE_EQ(vm.vw.K, 1.0);
+
+    QTest::keyClick(sky, Qt::Key_H);
+    EXPECT_TRUE(f.app.window().panel()->isHidden());
+    QTest::keyClick(sky, Qt::Key_H);
+    EXPECT_FALSE(f.app.window().panel()->isHidden());
+
+    auto* face = f.named<QComboBox>("face");
+    face->setCurrentIndex(3);  // East, after "turn to…"
+    emit face->activated(3);
+    EXPECT_DOUBLE_EQ(vm.state.az, 90);
+    EXPECT_EQ(face->currentIndex(), 0);
+}
+
+TEST(TravelInProgram, MusicIsOffAtStartAndDisabledWithoutAnOutput) {
+    AppFixture f;
+    EXPECT_GT(QFile(":/travel/music.mp3").size(), 1'000'000) << "the track is compiled in";
+    auto* chip = f.named<QCheckBox>("L_music");
+    EXPECT_FALSE(chip->isChecked());
+    if (!QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "this machine has an audio output";
+    chip->click();  // its section is closed at start
+    EXPECT_FALSE(chip->isChecked());
+    EXPECT_FALSE(chip->isEnabled());
+    EXPECT_EQ(chip->toolTip(), "The music could not be played in this browser");
+}
+
+TEST(TravelInProgram, SavePictureHandsThePngToSaveDownload) {
+    AppFixture f;
+    QByteArray body;
+    std::string name;
+    f.app.hostCommand = [&](const std::string& command, const QByteArray& b,
+                            const std::map<std::string, std::string>& headers, std::string& result) {
+        EXPECT_EQ(command, "save_download");
+        body = b;
+        name = headers.at("x-name");
+        result = "/downloads/" + name;
+        return true;
+    };
+    f.named<QPushButton>("savepic")->click();  // below the fold of the scrolling panel
+    EXPECT_TRUE(name.starts_with("caelora-sky-")) << name;
+    EXPECT_FALSE(QImage::fromData(body, "png").isNull());
+    EXPECT_EQ(f.named<QLabel>("savenote")->text().toStdString(), "Saved the picture to /downloads/" + name);
+}
