@@ -57,6 +57,14 @@ inline constexpr int glide = 500;
 inline constexpr int starCard = 900;
 } // namespace order
 
+// The order of the frame loop's tickers: the glide moves the view, then the story looks at
+// it, then the layout's idle fade.
+namespace tick {
+inline constexpr int glide = 10;
+inline constexpr int story = 20;
+inline constexpr int layout = 30;
+} // namespace tick
+
 // An ordered chain of handlers that may consume the event (return true).
 template <class... Args>
 class HookChain {

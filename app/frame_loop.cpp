@@ -45,11 +45,11 @@ void FrameLoop::pass(double now) {
     ViewState& s = vm_.state;
     ViewWide& w = vm_.vw;
 
-    for (auto& t : tickers_) t(dt);
+    tickers_.run(dt);
     vm_.prefsTick(now);
 
-    const bool busy = dragging || (othersBusy && othersBusy()) || std::abs(w.effRate) > 21600;
-    if (fadeLabels(w.LABELA, busy, w.reduceMotion, dt)) vm_.markDirty();
+    const bool moving = dragging || busy.run() || std::abs(w.effRate) > 21600;
+    if (fadeLabels(w.LABELA, moving, w.reduceMotion, dt)) vm_.markDirty();
 
     const bool sky = s.proj == Proj::camera || s.proj == Proj::dome;
     if (vm_.layers.twinkle && !w.reduceMotion && sky && now - lastTw_ > 50) {

@@ -3,6 +3,8 @@
 // at the display's usual 60 Hz; a pass with nothing to do costs a few comparisons.
 #pragma once
 
+#include "app/extensions.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -35,10 +37,11 @@ public:
     double nowMs() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e6; }
     void resetClock() { last_ = nowMs(); }
 
-    // Later features that move with the loop (the glide, the story): called with dt seconds.
-    void addTicker(std::function<void(double dtSec)> f) { tickers_.push_back(std::move(f)); }
-    // Whether something else keeps the names busy (a glide).
-    std::function<bool()> othersBusy;
+    // Features that move with the loop, called with dt seconds in their stated order (lower
+    // first: the glide moves the view before the story looks at it).
+    void addTicker(int position, std::function<void(double dtSec)> f) { tickers_.add(position, std::move(f)); }
+    // Whether a feature keeps the names busy (a glide): true from any handler.
+    HookChain<> busy;
 
     bool dragging = false;  // set by the sky view while the sky is dragged
     int picturesDrawn() const { return pictures_; }
@@ -53,7 +56,7 @@ private:
     double last_ = 0;
     double lastTw_ = 0;
     int pictures_ = 0;
-    std::vector<std::function<void(double)>> tickers_;
+    Broadcast<double> tickers_;
 };
 
 } // namespace caelora

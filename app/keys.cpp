@@ -51,13 +51,10 @@ bool KeyFilter::eventFilter(QObject* obj, QEvent* ev) {
     if (focus ? w != focus : w != window_) return false;
     auto* ke = static_cast<QKeyEvent*>(ev);
     if (blocksKeys(focus)) return false;
-    if (ke->key() == Qt::Key_Escape && onEscape) {
-        onEscape();
-        return false;
-    }
+    if (ke->key() == Qt::Key_Escape) return escape.run();
     const auto cmd = keyCommand(ke->key(), ke->modifiers());
     if (!cmd) return false;
-    if (interceptor && interceptor(*cmd)) return true;
+    if (commandTakers.run(*cmd)) return true;
     if (auto* b = qobject_cast<QAbstractButton*>(focus)) b->clearFocus();
     switch (cmd->action) {
     case KeyAction::play: controls_.playPressed(); break;

@@ -2,6 +2,8 @@
 // They act anywhere in the window except while a text field or a list has the focus.
 #pragma once
 
+#include "app/extensions.h"
+
 #include <QObject>
 
 #include <functional>
@@ -33,9 +35,11 @@ class KeyFilter : public QObject {
 public:
     KeyFilter(QWidget* window, ViewModel& vm, Controls& controls);
 
-    // A later feature (the story) may take a command first; true when it handled it.
-    std::function<bool(const KeyCommand&)> interceptor;
-    std::function<void()> onEscape;
+    // Features take a transport key first (the story); the first that returns true has it.
+    HookChain<const KeyCommand&> commandTakers;
+    // Escape closes the topmost thing first: overlays, cards, the story, the pinned star
+    // card, in their stated order (see order::); the first that returns true ends it.
+    HookChain<> escape;
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;

@@ -4,6 +4,8 @@
 #include "data/places.h"
 #include "sky/city_search.h"
 #include "app/main_window.h"
+#include "app/section.h"
+#include "app/side_panel.h"
 #include "app/sky_app.h"
 #include "app/sky_view.h"
 #include "app/view_model.h"
@@ -41,7 +43,11 @@ std::optional<QString> applyShotOptions(SkyApp& app, const ShotOptions& o) {
         vm.setLocal(a[0], a[1], a[2], a[3] + a[4] / 60.0);
     }
     if (o.view) {
-        if (auto p = projFromName(*o.view)) vm.setProj(*p);
+        const auto p = projFromName(*o.view);
+        const auto offered = vm.offeredViews();
+        if (!p || std::find(offered.begin(), offered.end(), *p) == offered.end())
+            return "--view: the " + QString::fromStdString(*o.view) + " view is not available";
+        vm.setProj(*p);
     }
     if (o.az) vm.state.az = std::fmod(std::fmod(*o.az, 360.0) + 360.0, 360.0);
     if (o.alt) vm.state.alt = std::clamp(*o.alt, -5.0, 90.0);
@@ -49,6 +55,13 @@ std::optional<QString> applyShotOptions(SkyApp& app, const ShotOptions& o) {
     for (const auto& [key, on] : o.layers)
         for (const LayerInfo& L : LAYERS)
             if (L.key == key) vm.layers.*L.flag = on;
+    for (const QString& id : o.open) {
+        Section* sec = nullptr;
+        for (Section* s : app.panel().sections())
+            if (s->objectName() == id) sec = s;
+        if (!sec) return "--open: no panel section \"" + id + "\"";
+        sec->setOpen(true);
+    }
     vm.markDirty();
     vm.syncControls(true);
     return std::nullopt;
@@ -62,6 +75,15 @@ QImage renderWindow(SkyApp& app) {
     app.sky().relayout();
     app.sky().draw();
     return w.grab().toImage();
+}
+
+QString listIds(SkyApp& app) {
+    QString out;
+    QWidget& w = app.window();
+    if (!w.objectName().isEmpty()) out += w.objectName() + '\n';
+    for (const QWidget* c : w.findChildren<QWidget*>())
+        if (!c->objectName().isEmpty() && !c->objectName().startsWith("qt_")) out += c->objectName() + '\n';
+    return out;
 }
 
 } // namespace caelora

@@ -24,6 +24,7 @@ struct ShotOptions {
     std::optional<std::string> view;   // "camera" or "dome"
     std::optional<double> az, alt, fov;
     std::vector<std::pair<std::string, bool>> layers;
+    std::vector<QString> open;         // panel sections to open, by id ("timessec")
 };
 
 // Applies the options after the start-up sequence; an error text when a value cannot be
@@ -33,5 +34,8 @@ std::optional<QString> applyShotOptions(SkyApp& app, const ShotOptions& o);
 // Lays the window out at its size without putting it on screen, draws the sky once and
 // renders the whole window.
 QImage renderWindow(SkyApp& app);
+
+// The objectName of every named widget of the window, in tree order, one per line.
+QString listIds(SkyApp& app);
 
 } // namespace caelora

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace caelora {
 
 namespace {
@@ -93,5 +95,11 @@ Section* SidePanel::addSection(QVBoxLayout* where, const QString& id, const QStr
 }
 
 QList<Section*> SidePanel::sections() const { return order_; }
+
+QVBoxLayout* SidePanel::slot(const QString& id) const {
+    QVBoxLayout* l = slots_.value(id, nullptr);
+    if (!l) throw std::logic_error("the side panel has no slot \"" + id.toStdString() + "\"");
+    return l;
+}
 
 } // namespace caelora

@@ -18,7 +18,10 @@ public:
     explicit SidePanel(QWidget* parent = nullptr);
 
     // The box of a slot or the body of a section; nullptr for an unknown id.
-    QVBoxLayout* slot(const QString& id) const { return slots_.value(id, nullptr); }
+    // The slot named `id`. An unknown name is a wiring fault of the program: it throws,
+    // naming the slot, instead of handing out a null layout.
+    QVBoxLayout* slot(const QString& id) const;
+    bool hasSlot(const QString& id) const { return slots_.contains(id); }
     Section* section(const QString& id) const { return sections_.value(id, nullptr); }
     QList<Section*> sections() const;
 

@@ -2,6 +2,7 @@
 
 #include "data/catalogue.h"
 #include "app/calm_store.h"
+#include "app/error_boundary.h"
 #include "app/controls.h"
 #include "app/frame_loop.h"
 #include "app/keys.h"
@@ -45,7 +46,14 @@ SkyApp::SkyApp(Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(opts) 
     controls_ = new Controls(*vm_, *window_->panel(), window_->stage());
     window_->setTransport(controls_->transport());
     keys_ = new KeyFilter(window_.get(), *vm_, *controls_);
-    keys_->onEscape = [this] { sky_->unpin(); };
+    // The pinned star card closes last: anything over it goes first.
+    keys_->escape.add(order::starCard, [this] {
+        if (!sky_->pinnedStar()) return false;
+        sky_->unpin();
+        return true;
+    });
+    boundary_ = new ErrorBoundary(*vm_, this);
+    connect(boundary_, &ErrorBoundary::failed, this, &SkyApp::showStatus);
     connect(vm_.get(), &ViewModel::syncRequested, this, [this] {
         if (vm_->vw.TRUEBLACK != trueBlackShown_) {
             trueBlackShown_ = vm_->vw.TRUEBLACK;
@@ -72,7 +80,16 @@ void SkyApp::buildPanelExtras() {
     verse->setTextFormat(Qt::RichText);
     p.slot("brand")->addWidget(verse);
 
+    status_ = note("statusnote");
+    status_->hide();
+    p.slot("here")->addWidget(status_);
+    // A status line describes the failed action only until the view changes again.
+    connect(vm_.get(), &ViewModel::syncRequested, this, [this](bool force) {
+        if (force) status_->hide();
+    });
+
     auto* reset = new QPushButton("Reset my choices");
+    reset_ = reset;
     reset->setObjectName("resetprefs");
     reset->setToolTip("Put the view, layers, speed, star limit, field and night setting back to how they start. "
                       "The place and time are not touched.");
@@ -106,6 +123,17 @@ void SkyApp::buildPanelExtras() {
     auto* stamp = note("stamp", QString::fromStdString(stampLine(cat_.build)));
     stamp->setStyleSheet("color:#6b7594;font-size:11px;");
     p.slot("stamp")->addWidget(stamp);
+}
+
+void SkyApp::showStatus(const QString& text) {
+    status_->setText(text);
+    status_->setVisible(!text.isEmpty());
+}
+
+void installFeatures(SkyApp& app, const std::vector<Feature>& features) {
+    for (const Feature& f : features) f.install(app);
+    for (const Feature& f : features)
+        if (f.connect) f.connect(app);
 }
 
 void SkyApp::useMyLocation() {

@@ -1,8 +1,11 @@
 // The program's interface, assembled: settings store, view model, frame loop, window, panel,
-// controls, keys, sky view and location, and the start-up sequence. Later features attach
-// themselves through a Feature installer (panel slots, stage overlays, seams, loop tickers)
-// before start() runs.
+// controls, keys, sky view, the error boundary and the start-up sequence. Features attach
+// themselves through installFeatures before start() runs: each fills its panel slots and
+// overlays and provides its services, then, once all are installed, reaches the others by
+// type through services() and joins the hook chains (Escape, pointer, tickers).
 #pragma once
+
+#include "app/extensions.h"
 
 #include <QObject>
 #include <QString>
@@ -15,6 +18,7 @@
 
 class QByteArray;
 class QLabel;
+class QPushButton;
 
 namespace caelora {
 
@@ -27,6 +31,7 @@ class MainWindow;
 class SidePanel;
 class SkyView;
 class ViewModel;
+class ErrorBoundary;
 
 struct AppOptions {
     QString settingsDir;    // empty: the platform's application-config folder
@@ -48,6 +53,12 @@ public:
     SkyView& sky() { return *sky_; }
     Controls& controls() { return *controls_; }
     KeyFilter& keys() { return *keys_; }
+    Services& services() { return services_; }
+    ErrorBoundary& boundary() { return *boundary_; }
+    // "Reset my choices": features that a reset also stops connect to it.
+    QPushButton* resetButton() const { return reset_; }
+    // The panel's status line: the text of a failed action, cleared by the next change.
+    void showStatus(const QString& text);
 
     // The start-up sequence: first preset place at the present moment, controls shown, the
     // location asked for, the saved choices restored, the loop started.
@@ -80,8 +91,21 @@ private:
     Controls* controls_ = nullptr;
     KeyFilter* keys_ = nullptr;
     bool trueBlackShown_ = false;
+    Services services_;
+    ErrorBoundary* boundary_ = nullptr;
+    QPushButton* reset_ = nullptr;
+    QLabel* status_ = nullptr;
 };
 
-using Feature = std::function<void(SkyApp&)>;
+// A feature of the program. `install` builds its widgets and provides its services; `connect`
+// runs after every feature is installed and asks for the services it needs (a missing one
+// fails at start-up, naming itself, whatever the order of the list).
+struct Feature {
+    const char* name;
+    std::function<void(SkyApp&)> install;
+    std::function<void(SkyApp&)> connect = {};
+};
+
+void installFeatures(SkyApp& app, const std::vector<Feature>& features);
 
 } // namespace caelora

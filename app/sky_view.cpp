@@ -2,6 +2,7 @@
 
 #include "data/catalogue.h"
 #include "app/frame_loop.h"
+#include "view/diagram_view.h"
 #include "view/pointer.h"
 #include "app/star_card.h"
 #include "app/view_model.h"
@@ -116,22 +117,33 @@ void SkyView::hoverLookup() {
 
 void SkyView::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
-    if (cancelGlide) cancelGlide();
+    pointerDown.run();
     press_ = e->position();
-    if (pointerBlocked && pointerBlocked()) return;
+    if (pointerBlocked.run()) return;
+    if (DiagramView* view = diagramViews().find(vm_.state.proj)) {
+        // A diagram view handles its own pointer (the Ring's drag).
+        if (view->press(layoutPos(e->position())) == PointerUse::consumed) {
+            diagramCapture_ = true;
+            loop_.dragging = true;
+        }
+        return;
+    }
     drag_ = Drag{e->position(), vm_.state.az, vm_.state.alt, vm_.vw.ringTurn};
     loop_.dragging = true;
 }
 
 void SkyView::mouseMoveEvent(QMouseEvent* e) {
+    if (diagramCapture_) {
+        if (DiagramView* view = diagramViews().find(vm_.state.proj)) {
+            userAims.run(UserAim::drag);
+            if (view->move(layoutPos(e->position())) == PointerUse::consumed) vm_.markDirty();
+        }
+        return;
+    }
     if (drag_ && (e->buttons() & Qt::LeftButton)) {
         const QPointF d = layoutPos(e->position() - drag_->start);
-        if (userAims) userAims();
+        userAims.run(UserAim::drag);
         switch (vm_.state.proj) {
-        case Proj::ring:
-            vm_.vw.ringTurn = dragRing(drag_->ringTurn, d.x());
-            vm_.markDirty();
-            break;
         case Proj::camera: {
             const Look l = dragLook(drag_->az, drag_->alt, d.x(), d.y(), vm_.vw.W, vm_.state.fov);
             vm_.state.az = l.az;
@@ -150,6 +162,13 @@ void SkyView::mouseMoveEvent(QMouseEvent* e) {
 
 void SkyView::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
+    if (diagramCapture_) {
+        diagramCapture_ = false;
+        loop_.dragging = false;
+        if (DiagramView* view = diagramViews().find(vm_.state.proj)) view->release(layoutPos(e->position()));
+        press_.reset();
+        return;
+    }
     drag_.reset();
     loop_.dragging = false;
     if (!press_) return;
@@ -169,9 +188,9 @@ void SkyView::mouseReleaseEvent(QMouseEvent* e) {
 
 void SkyView::wheelEvent(QWheelEvent* e) {
     e->accept();  // the interface does not scroll
-    if (cancelGlide) cancelGlide();
-    if (pointerBlocked && pointerBlocked()) return;
-    if (userAims) userAims();
+    pointerDown.run();
+    if (pointerBlocked.run()) return;
+    userAims.run(UserAim::zoom);
     if (vm_.state.proj != Proj::camera) return;
     // Pixel travel where the device reports it, else 120ths of a notch as about 100 px.
     const double dy = !e->pixelDelta().isNull() ? e->pixelDelta().y() : e->angleDelta().y() * 100.0 / 120.0;
@@ -212,8 +231,8 @@ bool SkyView::event(QEvent* ev) {
                 drag_.reset();
                 loop_.dragging = false;
                 pinch_ = Pinch{dist > 0 ? dist : 1, vm_.state.fov};
-            } else if (vm_.state.proj == Proj::camera && !(pointerBlocked && pointerBlocked())) {
-                if (userAims) userAims();
+            } else if (vm_.state.proj == Proj::camera && !pointerBlocked.run()) {
+                userAims.run(UserAim::zoom);
                 vm_.state.fov = pinchFov(pinch_->startFov, pinch_->startDist, dist);
                 vm_.markDirty();
                 vm_.syncControls(false);

@@ -6,6 +6,8 @@
 #include "sky/projection.h"
 #include "view/sky_painter.h"
 
+#include "app/extensions.h"
+
 #include <QPointF>
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +22,9 @@ class Catalogue;
 class FrameLoop;
 class StarCard;
 class ViewModel;
+
+// How the user moved the view.
+enum class UserAim { drag, zoom };
 
 class SkyView : public QWidget {
     Q_OBJECT
@@ -42,11 +47,12 @@ public:
     std::optional<int> hoverStar() const { return hover_; }
     void unpin();
 
-    // Hooks of later features.
-    std::function<void()> cancelGlide;                 // any press or wheel turn on the sky
-    std::function<bool()> pointerBlocked;              // the story's own view, the motion sensor aiming
-    std::function<void()> userAims;                    // a drag, wheel or pinch moved the view (the story
-                                                       // stops aiming the camera)
+    // Hooks of features, in their stated order.
+    Broadcast<> pointerDown;           // any press or wheel turn on the sky (a glide stops)
+    HookChain<> pointerBlocked;        // true: a feature holds the pointer (the story's own view,
+                                       // the motion sensor aiming)
+    Broadcast<UserAim> userAims;       // the user moved the view: a drag (the story stops aiming
+                                       // the camera) or a zoom (it keeps aiming)
     std::function<StoryPaint()> storyPaint;            // what the story asks of the picture
     std::function<StoryCover()> storyCover;
 
@@ -80,6 +86,7 @@ private:
     };
     std::optional<Drag> drag_;
     std::optional<QPointF> press_;
+    bool diagramCapture_ = false;  // a diagram view took the press
     std::optional<int> hover_, pinned_;
     QPointF hoverAt_;
     QTimer hoverTimer_;  // one lookup per display frame

@@ -3,7 +3,7 @@
 #include "app/calm_store.h"
 #include "sky/framing.h"
 #include "sky/local_time.h"
-#include "view/seams.h"
+#include "view/diagram_view.h"
 
 #include <QString>
 
@@ -115,9 +115,8 @@ void ViewModel::lookTowardEquator() {
 
 std::vector<Proj> ViewModel::offeredViews() const {
     std::vector<Proj> v{Proj::camera, Proj::dome};
-    if (hasOrbitView()) v.push_back(Proj::orbit);
-    if (hasBandView()) v.push_back(Proj::ring);
-    if (hasWheelView()) v.push_back(Proj::wheel);
+    for (Proj p : {Proj::orbit, Proj::ring, Proj::wheel})
+        if (diagramViews().has(p)) v.push_back(p);
     return v;
 }
 
@@ -196,6 +195,22 @@ std::string ViewModel::pickCity(const CityHit& hit) {
         note += "The UTC offset follows the date on screen, daylight saving included, using today's rules "
                 "for this zone (older rules can differ).";
     return note.toStdString();
+}
+
+// ---- snapshots ---------------------------------------------------------------------------
+
+ViewModel::Snapshot ViewModel::snapshot() const {
+    return {state, layers, placeIndex, placeFromScene, ownFrame};
+}
+
+void ViewModel::restore(const Snapshot& snap) {
+    state = snap.state;
+    layers = snap.layers;
+    placeIndex = std::min(snap.placeIndex, places.size() - 1);
+    placeFromScene = snap.placeFromScene;
+    ownFrame = snap.ownFrame;
+    markDirty();
+    syncControls(true);
 }
 
 // ---- preferences ---------------------------------------------------------------------------

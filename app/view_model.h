@@ -71,6 +71,18 @@ public:
     // Applies a gazetteer hit; returns the pick note.
     std::string pickCity(const CityHit& hit);
 
+    // What a user action may change, taken before it runs so that a failed action (an
+    // engine error) leaves the view as it was.
+    struct Snapshot {
+        ViewState state;
+        LayerSet layers;
+        std::size_t placeIndex = 0;
+        bool placeFromScene = false;
+        bool ownFrame = false;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot& snap);
+
     // Preferences.
     std::string prefsNow() const;
     void prefsTick(double nowMs);

@@ -52,7 +52,9 @@ std::string usageText() {
     return "Usage: caelora [--tv] [--settings DIR]\n"
            "       caelora --screenshot FILE.png [--size WxH] [--place NAME | --place LAT,LON]\n"
            "               [--at YYYY-MM-DDTHH:MM] [--view camera|dome] [--az DEG] [--alt DEG]\n"
-           "               [--fov DEG] [--layer KEY=on|off ...] [--tv] [--settings DIR]\n"
+           "               [--fov DEG] [--layer KEY=on|off ...] [--open SECTION ...] [--tv]\n"
+           "               [--settings DIR]\n"
+           "       caelora --list-ids [--settings DIR]\n"
            "\n"
            "Without --screenshot, opens the window. With it, starts as usual without showing a\n"
            "window, applies the options (the time is local time at the place), paints the whole\n"
@@ -63,6 +65,9 @@ std::string usageText() {
            "  --size WxH      window size in pixels, at least 900x600 (default 1440x900)\n"
            "  --layer         one or more KEY=on|off; keys: stars modern scheme names ashlame bodies\n"
            "                  twi dstars grid ecl eq ruler facing twinkle trails tape\n"
+           "  --open SECTION  open a panel section by its id before painting (repeatable), e.g.\n"
+           "                  timessec, jumpsec, placesec, datesec, waysec, showsec\n"
+           "  --list-ids      print the id of every named widget of the window, one per line\n"
            "  --help          this text\n";
 }
 
@@ -87,6 +92,12 @@ CliParse parseCli(const std::vector<std::string>& args) {
             if (!value(v) || v.empty()) return bad(a, "expected a file name");
             o.mode = CliOptions::Mode::screenshot;
             o.shot.file = QString::fromStdString(v);
+        } else if (a == "--list-ids") {
+            o.mode = CliOptions::Mode::listIds;
+        } else if (a == "--open") {
+            if (!value(v) || v.empty() || v.starts_with("--")) return bad(a, "expected a section id");
+            o.shot.open.push_back(QString::fromStdString(v));
+            shotOnly = true, shotOnlyName = a;
         } else if (a == "--tv") {
             o.tv = true;
         } else if (a == "--settings") {
@@ -118,7 +129,8 @@ CliParse parseCli(const std::vector<std::string>& args) {
             o.shot.at = at;
             shotOnly = true, shotOnlyName = a;
         } else if (a == "--view") {
-            if (!value(v) || (v != "camera" && v != "dome")) return bad(a, "expected camera or dome, got '" + v + "'");
+            if (!value(v) || !projFromName(v))
+                return bad(a, "expected camera, dome, orbit, ring or wheel, got '" + v + "'");
             o.shot.view = v;
             shotOnly = true, shotOnlyName = a;
         } else if (a == "--az" || a == "--alt" || a == "--fov") {

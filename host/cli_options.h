@@ -11,7 +11,7 @@
 namespace caelora {
 
 struct CliOptions {
-    enum class Mode { window, screenshot, help } mode = Mode::window;
+    enum class Mode { window, screenshot, listIds, help } mode = Mode::window;
     QString settingsDir;
     bool tv = false;  // start in the TV layout
     ShotOptions shot;

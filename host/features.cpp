@@ -8,9 +8,9 @@ namespace caelora {
 
 std::vector<Feature> programFeatures() {
     return {
-        installPlacesPanel,
-        installTravel,  // before installLayout: the Look list turns inside its glide
-        installLayout,
+        {"places", installPlacesPanel},
+        {"skies", installTravel, connectTravel},
+        {"layout", installLayout},
     };
 }
 

@@ -7,6 +7,8 @@
 #include "host/start_thread.h"
 #include "panels/layout/layout_install.h"
 #include "view/fonts.h"
+#include "app/error_boundary.h"
+#include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/screenshot.h"
 #include "app/sky_app.h"
@@ -32,13 +34,14 @@ int runFailed(const std::string& what) {
 
 int runProgram(int argc, char** argv, const CliOptions& opts, Catalogue& cat, CommandRegistry& commands) {
     const bool shot = opts.mode == CliOptions::Mode::screenshot;
-    QApplication app(argc, argv);
+    const bool headless = shot || opts.mode == CliOptions::Mode::listIds;
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName("Caelora");
     QApplication::setApplicationVersion("0.5.1");
     QApplication::setOrganizationDomain("caelora.app");
     loadFonts();
 
-    SkyApp sky(cat, AppOptions{opts.settingsDir, shot});
+    SkyApp sky(cat, AppOptions{opts.settingsDir, headless});
     sky.hostCommand = [&commands](const std::string& name, const QByteArray& body,
                                   const std::map<std::string, std::string>& headers, std::string& result) {
         CommandRequest req;
@@ -53,9 +56,14 @@ int runProgram(int argc, char** argv, const CliOptions& opts, Catalogue& cat, Co
         return reply->ok;
     };
     setTvOption(opts.tv);
-    for (const Feature& f : programFeatures()) f(sky);
+    installFeatures(sky, programFeatures());
+    app.setBoundary(&sky.boundary());
     sky.start();
 
+    if (opts.mode == CliOptions::Mode::listIds) {
+        std::fputs(listIds(sky).toUtf8().constData(), stdout);
+        return 0;
+    }
     if (shot) {
         if (auto err = applyShotOptions(sky, opts.shot)) {
             std::fprintf(stderr, "caelora: %s\n", err->toUtf8().constData());
@@ -90,7 +98,8 @@ int main(int argc, char** argv) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
-    if (opts.mode == CliOptions::Mode::screenshot) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (opts.mode == CliOptions::Mode::screenshot || opts.mode == CliOptions::Mode::listIds)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     CommandRegistry commands;
     registerHostCommands(commands);

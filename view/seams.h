@@ -1,6 +1,7 @@
 // Named seams the painting pass calls for features that land later (the date block, the sky
-// map, the story, the ashlame names, the Orbit, Ring and Wheel views). Each does nothing until
-// its feature registers a handler: assigning one member of seams() is the whole hookup.
+// map, the story, the ashlame names). Each does nothing until its feature registers a handler:
+// assigning one member of seams() is the whole hookup. The Orbit, Ring and Wheel views plug in
+// through view/diagram_view.h instead.
 //
 // Threading: the draw* hooks run inside the painting pass, which may run on a pool thread
 // while the GUI thread waits for it; they may use the painter and read the state, nothing
@@ -25,12 +26,10 @@ using ProjIdx = std::function<bool(int star, double& x, double& y)>;
 
 struct Seams {
     std::function<void(const SkyFrame&)> updateHud;
-    std::function<void(const SkyFrame&, const Projection&)> drawMap;
+    // After every picture; the projection is null in the diagram views.
+    std::function<void(const SkyFrame&, const Projection*)> drawMap;
     std::function<void(QPainter&, const SkyFrame&, const Projection&, const ProjIdx&)> drawStory;
     std::function<void(QPainter&, std::span<const std::string> figures, const ProjIdx&)> drawAshlame;
-    std::function<void(QPainter&)> drawOrbitView;
-    std::function<void(QPainter&)> drawBandView;
-    std::function<void(QPainter&)> drawWheelView;
 };
 
 // The one set of seams of the program (GUI thread; registered at start-up).
@@ -39,7 +38,7 @@ Seams& seams();
 inline void updateHud(const SkyFrame& fr) {
     if (seams().updateHud) seams().updateHud(fr);
 }
-inline void drawMap(const SkyFrame& fr, const Projection& proj) {
+inline void drawMap(const SkyFrame& fr, const Projection* proj) {
     if (seams().drawMap) seams().drawMap(fr, proj);
 }
 inline void drawStory(QPainter& p, const SkyFrame& fr, const Projection& proj, const ProjIdx& projIdx) {
@@ -48,19 +47,5 @@ inline void drawStory(QPainter& p, const SkyFrame& fr, const Projection& proj, c
 inline void drawAshlame(QPainter& p, std::span<const std::string> figures, const ProjIdx& projIdx) {
     if (seams().drawAshlame) seams().drawAshlame(p, figures, projIdx);
 }
-inline void drawOrbitView(QPainter& p) {
-    if (seams().drawOrbitView) seams().drawOrbitView(p);
-}
-inline void drawBandView(QPainter& p) {
-    if (seams().drawBandView) seams().drawBandView(p);
-}
-inline void drawWheelView(QPainter& p) {
-    if (seams().drawWheelView) seams().drawWheelView(p);
-}
-
-// Whether a diagram view has a painter, so the View list offers it only then.
-inline bool hasOrbitView() { return static_cast<bool>(seams().drawOrbitView); }
-inline bool hasBandView() { return static_cast<bool>(seams().drawBandView); }
-inline bool hasWheelView() { return static_cast<bool>(seams().drawWheelView); }
 
 } // namespace caelora

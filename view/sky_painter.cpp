@@ -4,6 +4,7 @@
 
 #include "data/catalogue.h"
 #include "view/compass.h"
+#include "view/diagram_view.h"
 #include "view/seams.h"
 
 #include <QPainter>
@@ -231,26 +232,31 @@ DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet
                      const StoryPaint& story, double nowMs) {
     DrawOutcome out;
     out.again = updateViewBox(vb, wide.W, wide.H, cover);
+    const SkyFrame fr = computeFrame(state, cat.S, cat.vDate, cat.HOR);
+    wide.CALM = isCalm(state);
     if (isDiagram(state.proj)) {
+        // Prepared here on the GUI thread, painted on the pool from the record alone.
+        DiagramScene scene{state, layers, wide, fr, vb, wide.W, wide.H, wide.dpr, &cat, nowMs, {}};
+        DiagramView* view = diagramViews().find(state.proj);
+        if (view) scene.model = view->prepare(scene);
         bool fading = false;
         painter.renderWith(wide.W, wide.H, wide.dpr, [&](QPainter& p) {
-            if (state.proj == Proj::orbit) drawOrbitView(p);
-            else if (state.proj == Proj::ring) drawBandView(p);
-            else drawWheelView(p);
+            if (view) view->paint(p, scene);
             fading = painter.drawCrossfade(p, nowMs);
         });
         out.again = out.again || fading;
+        out.frame = fr;
+        updateHud(fr);
+        drawMap(fr, nullptr);
         return out;
     }
-    const SkyFrame fr = computeFrame(state, cat.S, cat.vDate, cat.HOR);
     const Projection proj = makeProjection(state, vb);
-    wide.CALM = isCalm(state);
     const PaintResult res = painter.render({state, layers, wide, cat, fr, proj, nowMs, story});
     out.again = out.again || res.again;
     out.last = res.last;
     out.frame = fr;
     updateHud(fr);
-    drawMap(fr, proj);
+    drawMap(fr, &proj);
     return out;
 }
 

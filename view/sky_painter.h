@@ -145,9 +145,10 @@ private:
     std::vector<std::string> ashlameKeys_;
 };
 
-// The whole drawing pass of the sky view (GUI thread): the view box, then the diagram
-// view's seam or the sky (frame computed first, painted on the pool), then the date block
-// and the sky map. Sets wide.CALM. Returns the frame and LAST (none for diagram views).
+// The whole drawing pass of the sky view (GUI thread): the view box and the frame of the
+// moment, then the registered diagram view or the sky (painted on the pool), then the date
+// block and the sky map, in every view. Sets wide.CALM. Returns the frame and LAST (none
+// for diagram views: nothing there can be picked).
 struct DrawOutcome {
     std::optional<SkyFrame> frame;
     std::optional<LastPicture> last;

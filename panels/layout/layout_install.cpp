@@ -78,7 +78,7 @@ void installLayout(SkyApp& app) {
     imm->relayout = [&vm] { emit vm.relayoutRequested(); };
     imm->reduceMotion = [&vm] { return vm.vw.reduceMotion; };
     imm->panelShown = [width] { width->apply(width->width()); };
-    app.loop().addTicker([imm](double) { imm->tick(); });
+    app.loop().addTicker(tick::layout, [imm](double) { imm->tick(); });
 
     auto* keys = new LayoutKeys(&win);
     keys->onT = [tv] { tv->toggle(); };
@@ -87,10 +87,10 @@ void installLayout(SkyApp& app) {
     // The Look list turns the view inside the glide of Skies to Visit, when it is installed.
     auto* face = new QComboBox;
     panel.slot("face")->addLayout(captioned("Look", face));
-    auto* skies = app.sky().findChild<SkiesPanel*>("skiespanel");
+    Services& services = app.services();
     new LookList(face, vm, app.catalogue(),
-                 [skies](std::function<void()> f) {
-                     if (skies) skies->glide(f);
+                 [&services](std::function<void()> f) {
+                     if (auto* skies = services.find<SkiesPanel>()) skies->glide(f);
                      else f();
                  },
                  &win);
@@ -107,8 +107,8 @@ void installLayout(SkyApp& app) {
         chip->setEnabled(false);
         chip->setToolTip(hint);
     });
-    if (auto* reset = win.findChild<QPushButton*>("resetprefs"))
-        QObject::connect(reset, &QPushButton::clicked, chip, [chip] { chip->setChecked(false); });
+    QObject::connect(app.resetButton(), &QPushButton::clicked, chip, [chip] { chip->setChecked(false); });
+    services.provide(music);
 }
 
 } // namespace caelora

@@ -116,10 +116,13 @@ bool PlacesPanel::eventFilter(QObject* obj, QEvent* ev) {
     }
 }
 
+QString PlacesPanel::searchText() const { return psearch_->text(); }
+
 void installPlacesPanel(SkyApp& app) {
     QVBoxLayout* slot = app.panel().slot("placesearch");
     auto* box = slot->parentWidget();
-    new PlacesPanel(app.vm(), app.catalogue().cities, box);
+    auto* places = new PlacesPanel(app.vm(), app.catalogue().cities, box);
+    app.services().provide(places);
 
     // "Use my location and time" and its note, over the location service.
     auto* here = new QPushButton("◎ Use my location and time");
@@ -131,7 +134,9 @@ void installPlacesPanel(SkyApp& app) {
     app.panel().slot("here")->addWidget(locnote);
     auto* locator = new Locator(app.vm(), locnote, &app);
     QObject::connect(here, &QPushButton::clicked, locator, &Locator::useMyLocation);
+    QObject::connect(here, &QPushButton::clicked, places, &PlacesPanel::locationAsked);
     app.requestLocation = [locator] { locator->useMyLocation(); };
+    app.services().provide(locator);
 }
 
 } // namespace caelora

@@ -39,6 +39,12 @@ public:
     void pickHighlighted();
     void pickCity(const CityHit& hit);
     const std::vector<CityHit>& hits() const { return hits_; }
+    // The search box's text (it names a searched place when a moment is saved).
+    QString searchText() const;
+
+signals:
+    // "Use my location and time" was pressed.
+    void locationAsked();
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;

@@ -1,5 +1,7 @@
 #include "panels/skies/skies_panel.h"
 
+#include "panels/places/places_panel.h"
+
 #include "data/catalogue.h"
 #include "app/note_card.h"
 #include "panels/picture/save_picture.h"
@@ -153,25 +155,25 @@ void installTravel(SkyApp& app) {
     auto* skies = new SkiesPanel(app.vm(), app.catalogue(), &app.store(), panel.slot("jumpsec"), &app.sky(),
                                  panel.slot("quickbar"));
     skies->setObjectName("skiespanel");
-    skies->searchText = [&app] {
-        auto* box = app.window().findChild<QLineEdit*>("psearch");
-        return box ? box->text() : QString();
-    };
+    app.services().provide(skies);
+    app.services().provide(skies->card());
+    app.services().provide(skies->saved());
 
     // The glide moves first in each frame; a press or wheel turn on the sky cancels it.
-    app.loop().addTicker([skies](double dt) { skies->aimTick(dt); });
-    auto prevCancel = app.sky().cancelGlide;
-    app.sky().cancelGlide = [skies, prevCancel] {
-        if (prevCancel) prevCancel();
-        skies->cancelAim();
-    };
-    auto prevBusy = app.loop().othersBusy;
-    app.loop().othersBusy = [skies, prevBusy] { return skies->glider().on() || (prevBusy && prevBusy()); };
-    if (auto* here = app.window().findChild<QPushButton*>("here"))
-        QObject::connect(here, &QPushButton::clicked, skies->card(), &QWidget::hide);
-    if (auto* reset = app.window().findChild<QPushButton*>("resetprefs"))
-        QObject::connect(reset, &QPushButton::clicked, skies, &SkiesPanel::cancelAim);
+    app.loop().addTicker(tick::glide, [skies](double dt) { skies->aimTick(dt); });
+    app.sky().pointerDown.add(order::glide, [skies] { skies->cancelAim(); });
+    app.loop().busy.add(order::glide, [skies] { return skies->glider().on(); });
+    QObject::connect(app.resetButton(), &QPushButton::clicked, skies, &SkiesPanel::cancelAim);
     installSavePicture(app);
+}
+
+void connectTravel(SkyApp& app) {
+    auto& skies = app.services().need<SkiesPanel>("Skies to Visit");
+    if (auto* places = app.services().find<PlacesPanel>()) {
+        skies.searchText = [places] { return places->searchText(); };
+        // A located place ends the scene: its card goes.
+        QObject::connect(places, &PlacesPanel::locationAsked, skies.card(), &QWidget::hide);
+    }
 }
 
 } // namespace caelora

@@ -86,5 +86,7 @@ private:
 // Installs the section, the card, the quick buttons, the glide's hooks and "Save picture"
 // into the program.
 void installTravel(SkyApp& app);
+// Joins the places feature when it is installed (the searched place's name, "here").
+void connectTravel(SkyApp& app);
 
 } // namespace caelora

@@ -2,13 +2,15 @@
 // widget tests need it. Runs without a display.
 #include "view/fonts.h"
 
+#include "app/guarded_application.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     // Test discovery runs the binary too, without the test's environment: never need a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    caelora::GuardedApplication app(argc, argv);
     caelora::loadFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -4,6 +4,8 @@
 #include "app/frame_loop.h"
 #include "view/pointer.h"
 #include "app/sky_view.h"
+
+#include "view/diagram_view.h"
 #include "app/star_card.h"
 #include "app/view_model.h"
 
@@ -59,7 +61,7 @@ TEST_F(SkyViewTest, DraggingTheCameraTurnsTheViewWithThePointer) {
     EXPECT_FALSE(loop.dragging);
 }
 
-TEST_F(SkyViewTest, DomeIgnoresDragAndWheelRingTurns) {
+TEST_F(SkyViewTest, DomeIgnoresDragAndWheel) {
     vm.state.proj = Proj::dome;
     drag({400, 300}, {500, 200});
     EXPECT_EQ(vm.state.az, 180);
@@ -67,9 +69,39 @@ TEST_F(SkyViewTest, DomeIgnoresDragAndWheelRingTurns) {
                   Qt::NoScrollPhase, false);
     QApplication::sendEvent(&sky, &w);
     EXPECT_EQ(vm.state.fov, 90);
+}
+
+namespace {
+// A diagram view that takes the pointer, as the Ring does for its drag.
+struct DragView : DiagramView {
+    std::vector<QPointF> seen;
+    bool released = false;
+    void paint(QPainter&, const DiagramScene&) const override {}
+    PointerUse press(QPointF p) override {
+        seen.push_back(p);
+        return PointerUse::consumed;
+    }
+    PointerUse move(QPointF p) override {
+        seen.push_back(p);
+        return PointerUse::consumed;
+    }
+    void release(QPointF) override { released = true; }
+};
+} // namespace
+
+TEST_F(SkyViewTest, ADiagramViewTakesThePointerAndTheCameraStays) {
+    auto owned = std::make_unique<DragView>();
+    DragView* view = owned.get();
+    diagramViews().add(Proj::ring, std::move(owned));
     vm.state.proj = Proj::ring;
     drag({400, 300}, {420, 300});
-    EXPECT_NEAR(vm.vw.ringTurn, -10, 1e-9);
+    ASSERT_GE(view->seen.size(), 2u);
+    EXPECT_EQ(view->seen.front(), QPointF(400, 300));
+    EXPECT_EQ(view->seen.back(), QPointF(420, 300));
+    EXPECT_TRUE(view->released);
+    EXPECT_EQ(vm.state.az, 180);
+    EXPECT_FALSE(loop.dragging);
+    diagramViews().add(Proj::ring, nullptr);
 }
 
 TEST_F(SkyViewTest, WheelZoomsTheCamera) {

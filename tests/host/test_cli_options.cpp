@@ -49,7 +49,9 @@ TEST(CliOptions, BadArgumentsNameThemselves) {
         {{"--screenshot", "a.png", "--place", "95,10"}, "--place"},
         {{"--screenshot", "a.png", "--at", "2026-13-01T10:00"}, "--at"},
         {{"--screenshot", "a.png", "--at", "2026-01-01 10:00"}, "--at"},
-        {{"--screenshot", "a.png", "--view", "orbit"}, "--view"},
+        {{"--screenshot", "a.png", "--view", "sideways"}, "--view"},
+        {{"--open"}, "--open"},
+        {{"--open", "timessec"}, "--open"},  // only with --screenshot
         {{"--screenshot", "a.png", "--alt", "100"}, "--alt"},
         {{"--screenshot", "a.png", "--fov", "abc"}, "--fov"},
         {{"--screenshot", "a.png", "--az", "nan"}, "--az"},

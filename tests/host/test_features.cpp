@@ -29,7 +29,7 @@ struct AppFixture {
     Catalogue cat = loadEmbeddedCatalogue();
     SkyApp app{cat, AppOptions{dir.path(), true}};
     AppFixture() {
-        for (const Feature& f : programFeatures()) f(app);
+        installFeatures(app, programFeatures());
         app.start();
         app.window().show();
     }

@@ -15,7 +15,7 @@ TEST(IdleWindow, StillSkyDrawsNothingAndRunningTimeDrawsEveryPass) {
     QTemporaryDir dir;
     Catalogue cat = loadEmbeddedCatalogue();
     SkyApp app(cat, AppOptions{dir.path(), true});
-    for (const Feature& f : programFeatures()) f(app);
+    installFeatures(app, programFeatures());
     app.start();
     FrameLoop& loop = app.loop();
     double t = 0;

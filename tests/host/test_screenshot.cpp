@@ -58,3 +58,23 @@ TEST(Screenshot, UnwritableTargetIsAFailedRun) {
     EXPECT_EQ(r.exitCode, 101);
     EXPECT_TRUE(r.err.contains("error while running Caelora: cannot write")) << r.err.toStdString();
 }
+
+TEST(Screenshot, ListIdsPrintsTheWindowsControls) {
+    QTemporaryDir dir;
+    const ProcessRun r = runCaelora({"--list-ids", "--settings", dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList ids = QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts);
+    for (const char* id : {"c", "panel", "timessec", "jumpsec", "tslider", "psearch", "resetprefs", "here"})
+        EXPECT_TRUE(ids.contains(id)) << id;
+}
+
+TEST(Screenshot, OpensSectionsAndRefusesViewsNotOffered) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath("open.png");
+    const ProcessRun ok = runCaelora({"--screenshot", png, "--settings", dir.path(), "--open", "placesec", "--open",
+                                      "datesec"});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    const ProcessRun unknown = runCaelora({"--screenshot", png, "--settings", dir.path(), "--open", "nosuchsec"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.contains("--open")) << unknown.err.toStdString();
+}

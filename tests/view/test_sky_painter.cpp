@@ -2,12 +2,15 @@
 
 #include "data/catalogue.h"
 #include "skylib/stars.h"
+#include "view/diagram_view.h"
 #include "view/seams.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 using namespace caelora;
@@ -408,7 +411,25 @@ TEST(SkyPainter, PlanetFainterThanTheLimitIsAGhostWithoutName) {
     EXPECT_EQ(touched, 0);
 }
 
-TEST(DrawPass, DiagramViewsGoToTheirSeamAndLeaveNothingToPick) {
+namespace {
+// A diagram view that fills its box red and records what it was given.
+struct RedView : DiagramView {
+    mutable int painted = 0;
+    int prepared = 0;
+    double jdPrepared = 0;
+    std::any prepare(const DiagramScene& s) override {
+        ++prepared;
+        jdPrepared = s.frame.jdUT;
+        return 7;
+    }
+    void paint(QPainter& p, const DiagramScene& s) const override {
+        ++painted;
+        if (std::any_cast<int>(s.model) == 7) p.fillRect(QRectF(0, 0, s.W, s.H), Qt::red);
+    }
+};
+} // namespace
+
+TEST(DrawPass, DiagramViewsArePreparedPaintedAndToldTheDateBlock) {
     Catalogue cat;
     ViewState st;
     st.proj = Proj::orbit;
@@ -419,13 +440,30 @@ TEST(DrawPass, DiagramViewsGoToTheirSeamAndLeaveNothingToPick) {
     ViewBox vb;
     SkyPainter sp;
     const Seams saved = seams();
-    int hud = 0;
-    seams().drawOrbitView = [](QPainter& p) { p.fillRect(QRectF(0, 0, 120, 80), Qt::red); };
+    int hud = 0, maps = 0, mapsWithoutProjection = 0;
     seams().updateHud = [&hud](const SkyFrame&) { ++hud; };
+    seams().drawMap = [&](const SkyFrame&, const Projection* proj) {
+        ++maps;
+        if (!proj) ++mapsWithoutProjection;
+    };
+    // No view registered: the background only, and still the date block and the map.
+    st.jdUT = 2461055.5;
     DrawOutcome out = drawPass(sp, st, layers, wide, cat, vb, {}, {}, 0);
     EXPECT_FALSE(out.last);
-    EXPECT_FALSE(out.frame);
+    EXPECT_EQ(hud, 1);
+    EXPECT_EQ(mapsWithoutProjection, 1);
+    auto owned = std::make_unique<RedView>();
+    RedView* red = owned.get();
+    diagramViews().add(Proj::orbit, std::move(owned));
+    out = drawPass(sp, st, layers, wide, cat, vb, {}, {}, 0);
+    EXPECT_FALSE(out.last);  // nothing to pick in a diagram
+    ASSERT_TRUE(out.frame);
+    EXPECT_EQ(red->prepared, 1);
+    EXPECT_EQ(red->painted, 1);
+    EXPECT_EQ(red->jdPrepared, st.jdUT);
     EXPECT_EQ(sp.surface().pixel(60, 40), qRgb(255, 0, 0));
+    EXPECT_EQ(hud, 2);
+    diagramViews().add(Proj::orbit, nullptr);
 
     // The sky: a frame is computed for the state's moment, the date block told, and the
     // picture can be picked from.
@@ -441,7 +479,9 @@ TEST(DrawPass, DiagramViewsGoToTheirSeamAndLeaveNothingToPick) {
     ASSERT_TRUE(out.frame);
     EXPECT_EQ(out.frame->jdUT, st.jdUT);
     EXPECT_TRUE(out.last);
-    EXPECT_EQ(hud, 1);
+    EXPECT_EQ(hud, 3);
+    EXPECT_EQ(maps, 3);
+    EXPECT_EQ(mapsWithoutProjection, 2);
     EXPECT_NE(cat.HOR, std::vector<double>(6, 0));  // the horizon buffer was filled
     EXPECT_DOUBLE_EQ(vb.cx, 60);
     seams() = saved;
