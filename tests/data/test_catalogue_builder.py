@@ -4,6 +4,7 @@ Run by ctest (catalogue_builder) with tools/catalogue on PYTHONPATH.
 """
 import json
 import os
+import re
 import tempfile
 import unittest
 from pathlib import Path
@@ -110,27 +111,49 @@ class Star:
 
 
 class NamesTest(unittest.TestCase):
-    STARS = [Star(10, -1.0, "Sirius"), Star(20, 1.0, "Alnath"), Star(30, 2.5),
-             Star(40, 3.7), Star(50, 4.6), Star(60, 5.0, "82 G. Eri"), Star(70, 5.5)]
-    STELLARIUM = {20: ["Elnath", "Alnath"], 30: ["Menkar"], 40: ["Atlas"], 50: ["Menkar", "Other"],
-                  70: ["Kuma"]}
+    # Stellarium entries as (name, references); 6 and 12 are the IAU's lists.
+    STARS = [Star(10, -1.0, "Sirius"), Star(20, 1.0, "Alnath"), Star(30, 2.5, "Cih"),
+             Star(40, 3.7), Star(50, 4.6), Star(60, 5.0, "82 G. Eri"), Star(70, 5.5, "Kuma"),
+             Star(80, 3.5, "82 G. Eri"), Star(90, 3.2)]
+    STELLARIUM = {10: [("Sirius", [1, 6, 12])],
+                  20: [("Alnath", [2, 11]), ("Elnath", [1, 2, 6, 12])],  # the IAU's need not be first
+                  30: [("Navi", [11])],                                  # no IAU name: traditional
+                  40: [("Rana", [3, 10, 11])],                           # IAU by HYG's list
+                  50: [("Al Naymat I", [11]), ("Heka", [11])],           # no IAU name, faint: none
+                  70: [("Kuma", [2])],
+                  90: [("Elnath", [6])]}                                 # a name held already
+    HYG_IAU = {40: "Rana", 50: "Something else"}
 
-    def test_first_stellarium_name_then_hyg_and_no_name_twice(self):
+    def test_iau_names_with_traditional_names_for_bright_stars_only(self):
         report = Lines()
-        drawn, every = names.build(self.STARS, self.STELLARIUM, report)
-        self.assertEqual(every, {"0": "Sirius", "1": "Elnath", "2": "Menkar", "3": "Atlas", "6": "Kuma"})
-        self.assertEqual(drawn, {"0": "Sirius", "1": "Elnath", "2": "Menkar", "3": "Atlas"})
-        self.assertTrue(any("'Menkar' of HIP 50" in l for l in report))
-        self.assertTrue(any("'82 G. Eri' is a catalogue designation" in l for l in report))
+        drawn, every = names.build(self.STARS, self.STELLARIUM, self.HYG_IAU, report)
+        self.assertEqual(every, {"0": "Sirius", "1": "Elnath", "2": "Cih", "3": "Rana"})
+        self.assertEqual(drawn, every)
+        self.assertTrue(any("'Elnath' of HIP 90" in l for l in report))
+        self.assertTrue(any("keep their traditional name: Cih (HIP 30" in l for l in report))
+        self.assertTrue(any("1 of them confirmed by HYG" in l for l in report))
+
+    def test_hyg_list_of_iau_names(self):
+        text = ("|IAU Name|HR ID  |HD ID|HIP ID|Visual magnitude\n|--------|-------|-------|--------|--\n"
+                "Rana|HR 1136|HD 23249|HIP 17378|3.52\nFelixvarela|||HIP 2247|9.62\nNoHip||HD 1||8\n")
+        self.assertEqual(names.read_hyg_iau_names(text), {17378: "Rana", 2247: "Felixvarela"})
 
     def test_lexicon_for_the_texts_keeps_alternate_names(self):
-        _, every = names.build(self.STARS, self.STELLARIUM, Lines())
+        _, every = names.build(self.STARS, self.STELLARIUM, self.HYG_IAU, Lines())
         lex = names.lexicon(self.STARS, self.STELLARIUM, every)
         self.assertEqual(lex["elnath"], 1)
         self.assertEqual(lex["alnath"], 1)
-        self.assertEqual(lex["menkar"], 2)      # the brighter star keeps a shared name
-        self.assertEqual(lex["other"], 4)
+        self.assertEqual(lex["navi"], 2)
+        self.assertEqual(lex["heka"], 4)        # an alternate name still finds its star
+        self.assertEqual(lex["kuma"], 6)
         self.assertNotIn("82 g. eri", lex)
+
+    def test_never_linked_words_match_the_programs_linker(self):
+        # The program's linker skips the same words; its list is read from its source.
+        source = (Path(__file__).resolve().parents[2] / "data" / "star_lexicon.cpp").read_text(encoding="utf-8")
+        listed = re.search(r"NEVER_LINKED\[\]\s*=\s*\{([^}]*)\}", source)
+        self.assertIsNotNone(listed, "NEVER_LINKED not found in data/star_lexicon.cpp")
+        self.assertEqual(tuple(re.findall(r'"([^"]+)"', listed.group(1))), names.NEVER_LINKED)
 
 
 class FiguresTest(unittest.TestCase):

@@ -59,6 +59,18 @@ TEST(EmbeddedCatalogue, NamesDrawnOnTheSkyAreTheBrightSubsetOfAllNames) {
         EXPECT_GE(starNamed(c, n), 0) << n;
 }
 
+// Names are the IAU's: none of the numbered names of older lists, no name for the star the
+// commentary's "Heka" is not, and the traditional name only where a bright star has no IAU name.
+TEST(EmbeddedCatalogue, StarNamesAreTheIausWithTraditionalNamesForBrightStarsOnly) {
+    const Catalogue& c = catalogue();
+    for (const char* n : {"Al Naymat I", "Beemim I", "Alrial V", "Kabalfird", "Heka", "Isis", "Seat", "Navi"})
+        EXPECT_LT(starNamed(c, n), 0) << n;
+    for (const char* n : {"Meissa", "Rana", "Fang", "Zubenelgenubi", "Cih", "Ras Elased Australis"})
+        EXPECT_GE(starNamed(c, n), 0) << n;
+    EXPECT_EQ(c.nameOf(starNamed(c, "Cih")), "Cih") << "a bright star: drawn on the sky";
+    EXPECT_NEAR(c.stars.mag[starNamed(c, "Rana")], 3.52, 0.005);  // delta Eri
+}
+
 TEST(EmbeddedCatalogue, StoryFiguresInStoryOrder) {
     const Catalogue& c = catalogue();
     ASSERT_EQ(c.figures.size(), 47u);
@@ -119,6 +131,7 @@ TEST(EmbeddedCatalogue, LinksStarNamesInTexts) {
     EXPECT_EQ(links("Deneb Al Gedi, the kid cut off"), std::vector<std::string>{});
     EXPECT_EQ(links("Deneb Algedi, the kid cut off"), std::vector<std::string>{"Deneb Algedi"});
     EXPECT_EQ(links("Atlas, Sham and Izar"), std::vector<std::string>{});
+    EXPECT_EQ(links("Isis on her Seat; he Ran to the Polis. Fang"), std::vector<std::string>{});
     EXPECT_EQ(links("Sirius and Deneb"), (std::vector<std::string>{"Sirius", "Deneb"}));
 }
 

@@ -25,6 +25,7 @@ from report import Report
 
 HYG_CSV = Path("stars/hyg_v30_fallback/hygdata_processed_mag65.csv")
 STELLARIUM = Path("stars/stellarium_modern/index.json")
+HYG_IAU_NAMES = Path("stars/hyg_docs/v38_name_updates.md")
 GEONAMES = Path("geonames")
 
 # Document key order; the text tables come from the texts package.
@@ -45,7 +46,7 @@ def dumps(value) -> str:
 
 
 def build_body(sources: Path, content: Path, report: Report) -> dict:
-    for rel in (HYG_CSV, STELLARIUM, GEONAMES / geonames.TOWNS_ZIP):
+    for rel in (HYG_CSV, STELLARIUM, HYG_IAU_NAMES, GEONAMES / geonames.TOWNS_ZIP):
         if not (sources / rel).is_file():
             raise FileNotFoundError(f"missing source file {sources / rel}")
     report.section("stars")
@@ -55,7 +56,8 @@ def build_body(sources: Path, content: Path, report: Report) -> dict:
 
     report.section("names")
     stel_figures, stel_names = stellarium.read(sources / STELLARIUM)
-    doc["names"], doc["allnames"] = names.build(stars, stel_names, report)
+    hyg_iau = names.read_hyg_iau_names((sources / HYG_IAU_NAMES).read_text(encoding="utf-8"))
+    doc["names"], doc["allnames"] = names.build(stars, stel_names, hyg_iau, report)
 
     report.section("figures")
     doc["figures"], doc["others"], doc["signs"] = figures.build(stel_figures, hip_index, report)
