@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 using caelora::Catalogue;
@@ -36,6 +37,11 @@ TEST(EmbeddedCatalogue, SiriusIsStarZeroAndStarsRunBrightestFirst) {
     EXPECT_TRUE(std::is_sorted(c.stars.mag.begin(), c.stars.mag.end()));
     EXPECT_GT(c.N, 8800);
     EXPECT_LE(c.stars.mag.back(), 6.5);
+    // HIP 7751 heads two rows, p Eri A (mag 5.76) and B (5.80), about 8" apart: both are stars.
+    int pEri = 0;
+    for (int i = 0; i < c.N; ++i)
+        pEri += std::abs(c.stars.ra[i] - 24.946) < 0.01 && std::abs(c.stars.dec[i] + 56.196) < 0.01;
+    EXPECT_EQ(pEri, 2);
     // Sirius at J2000 (Hipparcos): ra 101.287 deg, dec -16.716 deg; 1 mdeg is what the table keeps.
     EXPECT_NEAR(c.stars.ra[0], 101.287, 0.0015);
     EXPECT_NEAR(c.stars.dec[0], -16.716, 0.0015);

@@ -21,6 +21,7 @@ import geonames
 import hyg
 import names
 import stellarium
+import targets
 from report import Report
 
 HYG_CSV = Path("stars/hyg_v30_fallback/hygdata_processed_mag65.csv")
@@ -52,7 +53,7 @@ def build_body(sources: Path, content: Path, report: Report) -> dict:
     report.section("stars")
     stars = hyg.read_stars(sources / HYG_CSV, report)
     doc = {"stars": hyg.columns(stars, report)}
-    hip_index = {s.hip: i for i, s in enumerate(stars)}
+    hip_index = hyg.hip_index(stars)
 
     report.section("names")
     stel_figures, stel_names = stellarium.read(sources / STELLARIUM)
@@ -82,6 +83,10 @@ def build_body(sources: Path, content: Path, report: Report) -> dict:
         doc[key] = value
     missing = [k for k in KEYS if k not in doc and k != "build"]
     report(f"texts: {len(tables)} tables" + (f"; not built: {', '.join(missing)}" if missing else ""))
+
+    report.section("counts against the documented ones")
+    story_lines = {c: stel_figures[c]["lines"] for f in figures.STORY for c in f.codes}
+    targets.compare(doc, targets.facts(doc, stars, story_lines), report)
 
     report.section("tables")
     for key in KEYS:

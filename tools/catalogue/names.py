@@ -57,14 +57,15 @@ def iau_names(stel_entries, hyg_iau):
 
 
 def build(stars, stel_entries, hyg_iau, report):
-    """stars: brightest first (objects with hip, mag, proper). Returns (names, allnames)
-    as {decimal index text: name} in ascending index order."""
+    """stars: brightest first (objects with hip, mag, proper, primary; only the primary row
+    of a Hipparcos number takes that number's names). Returns (names, allnames) as
+    {decimal index text: name} in ascending index order."""
     iau = iau_names(stel_entries, hyg_iau)
     allnames = {}
     owner = {}
     traditional = []
     for i, s in enumerate(stars):
-        name = iau.get(s.hip)
+        name = iau.get(s.hip) if s.primary else None
         if not name and s.mag <= NAMES_MAG_LIMIT and s.proper and not DESIGNATION.match(s.proper):
             name = s.proper
             traditional.append(f"{name} (HIP {s.hip}, mag {s.mag:.2f})")
@@ -105,7 +106,8 @@ def lexicon(stars, stel_entries, allnames):
     is epsilon Boo)."""
     out = {name.lower(): int(i) for i, name in allnames.items()}
     for i, s in enumerate(stars):
-        for name in [n for n, _ in stel_entries.get(s.hip, [])] + ([s.proper] if s.proper else []):
+        listed = [n for n, _ in stel_entries.get(s.hip, [])] if s.primary else []
+        for name in listed + ([s.proper] if s.proper else []):
             if DESIGNATION.match(name):
                 continue
             out.setdefault(name.lower(), i)
