@@ -76,13 +76,24 @@ TEST(SiderealTime, KnownValues) {
     for (const auto& c : cases) EXPECT_NEAR(sky::gmstDeg(c.jdUT), c.deg, c.tolerance) << c.source;
 }
 
-// The locator integral: zero at J2000, nodes exact, and the cached path beyond the grid
-// (before AD 600, after AD 3400) equal to the literal step-by-step integral.
+// The locator integral: zero at J2000, and at each grid node (every 0.25 century out to
+// T = +-14) the sum of one chord per interval from J2000, with nothing added for the rest:
+// the chords are recomputed here from the pole alone.
 TEST(LocatorIntegral, GridNodesAndOrigin) {
     EXPECT_EQ(sky::detail::locatorIntegral(0), 0.0);
-    for (int k = -56; k <= 56; k += 7) {
-        const double T = k * 0.25;
-        EXPECT_EQ(sky::detail::locatorIntegral(T), sky::detail::locatorIntegralReference(T)) << T;
+    const auto chord = [](double Ta, double Tb) {
+        const sky::Vec3 a = sky::detail::equatorPole(Ta), b = sky::detail::equatorPole(Tb);
+        const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2, mz = (a.z + b.z) / 2;
+        return (mx * (b.y - a.y) - my * (b.x - a.x)) / (1 + mz);
+    };
+    const double kNodeTolerance = 1e-15;  // radians: rounding only
+    for (double side : {1.0, -1.0}) {
+        double sum = 0;
+        for (int k = 1; k <= 56; ++k) {
+            const double T = side * k * 0.25;
+            sum += chord(side * (k - 1) * 0.25, T);
+            EXPECT_NEAR(sky::detail::locatorIntegral(T), sum, kNodeTolerance) << "node T " << T;
+        }
     }
 }
 
