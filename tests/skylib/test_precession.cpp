@@ -41,15 +41,19 @@ TEST(Precession, MatrixIsRotation) {
     }
 }
 
-// One entry: the same T gives back the same storage untouched; another T replaces it.
+// One entry: asking again for the same T (matrix or obliquity) is a cache hit; another T
+// replaces the entry, so going back is computed afresh, to the same bits.
 TEST(Precession, OneEntryCache) {
+    sky::precessionMatrix(7.0);
+    const std::uint64_t hits = sky::detail::precessionCacheHits();
     const sky::Mat3 first = sky::precessionMatrix(-12.5);
-    const sky::Mat3* where = &sky::precessionMatrix(-12.5);
-    EXPECT_EQ(*where, first);
-    const sky::Mat3 other = sky::precessionMatrix(7.0);
-    EXPECT_NE(other, first);
+    EXPECT_EQ(sky::detail::precessionCacheHits(), hits) << "a new T is computed";
+    EXPECT_EQ(sky::precessionMatrix(-12.5), first);
+    sky::obliquityDeg(-12.5);
+    EXPECT_EQ(sky::detail::precessionCacheHits(), hits + 2) << "the same T twice more";
+    EXPECT_NE(sky::precessionMatrix(7.0), first);
     EXPECT_EQ(sky::precessionMatrix(-12.5), first) << "recomputing gives the same bits";
-    EXPECT_EQ(&sky::precessionMatrix(3.0), where) << "one entry only";
+    EXPECT_EQ(sky::detail::precessionCacheHits(), hits + 2) << "one entry only: 7.0 replaced -12.5";
 }
 
 TEST(Obliquity, KnownValues) {
