@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#ifdef CAELORA_HAVE_ERFA
 #include <erfa.h>
-#endif
 
 #include <cmath>
 #include <limits>
@@ -137,8 +135,6 @@ TEST(Precession, NonFiniteAndFarInput) {
     EXPECT_LT(g, 360.0);
 }
 
-#ifdef CAELORA_HAVE_ERFA
-
 // ERFA's eraLtp implements the same Vondrak et al. (2011) model.
 TEST(PrecessionVsErfa, LongTermMatrix) {
     for (double T : {-150.0, -100.0, -57.0, -34.46, -14.0, -1.0, 0.01, 1.0, 14.0, 50.0, 108.0}) {
@@ -193,7 +189,5 @@ TEST(SiderealTimeVsErfa, Gmst06) {
             << e.source;
     }
 }
-
-#endif
 
 } // namespace
