@@ -33,7 +33,7 @@ bool allIn(std::string_view hay, const std::vector<std::string_view>& ws) {
 // Letters that do not decompose into a base letter and marks, with their usual Latin
 // spelling: without this they would become blanks, and "Tromso" would miss Tromsø, "Lodz"
 // Łódź, "Diyarbakir" Diyarbakır. Folded on keys and queries alike, after decomposition (so
-// that ǿ, ø with an acute, folds too) and before the marks are dropped.
+// that ǿ, ø with an acute, folds too), in the pass that drops the marks.
 struct Fold {
     char16_t letter;
     const char16_t* latin;
@@ -52,31 +52,24 @@ constexpr Fold FOLDS[] = {
     {u'\u0259', u"a"},  {u'\u018F', u"A"},   // ə Ə (Azerbaijani: Gəncə, Ganja)
 };
 
-QString foldLetters(const QString& s) {
-    QString out;
-    out.reserve(s.size());
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        const Fold* f = nullptr;
-        if (u >= 0x80)
-            for (const Fold& x : FOLDS)
-                if (x.letter == u) f = &x;
-        if (f) out.append(QStringView(f->latin));
-        else out.append(c);
-    }
-    return out;
+const Fold* foldOf(char16_t u) {
+    if (u < 0x80) return nullptr;
+    for (const Fold& f : FOLDS)
+        if (f.letter == u) return &f;
+    return nullptr;
 }
 } // namespace
 
 std::string normName(std::string_view utf8) {
-    const QString d = foldLetters(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
-                                      .normalized(QString::NormalizationForm_D));
+    const QString d = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
+                          .normalized(QString::NormalizationForm_D);
     QString low;
     low.reserve(d.size());
     for (QChar c : d) {
         const char16_t u = c.unicode();
         if (u >= 0x0300 && u <= 0x036F) continue;
-        low.append(c);
+        if (const Fold* f = foldOf(u)) low.append(QStringView(f->latin));
+        else low.append(c);
     }
     low = low.toLower();
     std::string out;
