@@ -117,7 +117,7 @@ struct StarMatch {
     int star = 0;
 };
 
-// The star-name matcher over `allnames` (Atlas, Sham and Izar left out).
+// The star-name matcher over `allnames` (the never-linked words, Atlas, Sham, Izar ..., left out).
 class StarLexicon {
 public:
     StarLexicon() = default;

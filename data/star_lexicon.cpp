@@ -6,9 +6,11 @@
 namespace caelora {
 namespace {
 
-// Names that never link: in the commentary "Atlas" is a book, and "Sham" and "Izar" also
-// name a whole figure or a different star.
-constexpr std::string_view NEVER_LINKED[] = {"Atlas", "Sham", "Izar"};
+// Words that never link, though some are star names: in the commentary "Atlas" is a book and
+// "Isis" a goddess, "Sham" and "Izar" also name a whole figure or a different star, and
+// "Seat", "Ran", "Polis" and "Fang" are ordinary words. The catalogue builder keeps the same
+// list (tools/catalogue/names.py).
+constexpr std::string_view NEVER_LINKED[] = {"Atlas", "Sham", "Izar", "Isis", "Seat", "Ran", "Polis", "Fang"};
 
 bool isWord(char ch) {
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';

@@ -29,6 +29,35 @@ bool allIn(std::string_view hay, const std::vector<std::string_view>& ws) {
         if (hay.find(ws[k]) == std::string_view::npos) return false;
     return true;
 }
+
+// Letters that do not decompose into a base letter and marks, with their usual Latin
+// spelling: without this they would become blanks, and "Tromso" would miss Tromsø, "Lodz"
+// Łódź, "Diyarbakir" Diyarbakır. Folded on keys and queries alike, after decomposition (so
+// that ǿ, ø with an acute, folds too), in the pass that drops the marks.
+struct Fold {
+    char16_t letter;
+    const char16_t* latin;
+};
+constexpr Fold FOLDS[] = {
+    {u'\u00F8', u"o"},  {u'\u00D8', u"O"},   // ø Ø
+    {u'\u00E6', u"ae"}, {u'\u00C6', u"AE"},  // æ Æ
+    {u'\u00DF', u"ss"}, {u'\u1E9E', u"SS"},  // ß ẞ
+    {u'\u0142', u"l"},  {u'\u0141', u"L"},   // ł Ł
+    {u'\u0111', u"d"},  {u'\u0110', u"D"},   // đ Đ
+    {u'\u00F0', u"d"},  {u'\u00D0', u"D"},   // ð Ð (also written for Vietnamese Đ: "Ðà Lạt")
+    {u'\u00FE', u"th"}, {u'\u00DE', u"TH"},  // þ Þ
+    {u'\u0153', u"oe"}, {u'\u0152', u"OE"},  // œ Œ
+    {u'\u0131', u"i"},                       // ı (dotless i; İ decomposes to I and a dot)
+    {u'\u0127', u"h"},  {u'\u0126', u"H"},   // ħ Ħ
+    {u'\u0259', u"a"},  {u'\u018F', u"A"},   // ə Ə (Azerbaijani: Gəncə, Ganja)
+};
+
+const Fold* foldOf(char16_t u) {
+    if (u < 0x80) return nullptr;
+    for (const Fold& f : FOLDS)
+        if (f.letter == u) return &f;
+    return nullptr;
+}
 } // namespace
 
 std::string normName(std::string_view utf8) {
@@ -39,7 +68,8 @@ std::string normName(std::string_view utf8) {
     for (QChar c : d) {
         const char16_t u = c.unicode();
         if (u >= 0x0300 && u <= 0x036F) continue;
-        low.append(c);
+        if (const Fold* f = foldOf(u)) low.append(QStringView(f->latin));
+        else low.append(c);
     }
     low = low.toLower();
     std::string out;

@@ -18,8 +18,9 @@ struct CityHit {
     long long pop = 0;
 };
 
-// Diacritics dropped, lower case, runs of anything but a-z, 0-9 and the blank become one
-// blank, white space collapsed, trimmed.
+// Letters without a decomposition folded to their Latin spelling (ø o, æ ae, ß ss, ł l, đ d,
+// þ th, œ oe, ı i ...), diacritics dropped, lower case, runs of anything but a-z, 0-9 and the
+// blank become one blank, white space collapsed, trimmed.
 std::string normName(std::string_view utf8);
 
 // "Name, Division, Country" (the division only when the row has one).

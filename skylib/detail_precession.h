@@ -4,7 +4,13 @@
 
 #include "types.h"
 
+#include <cstdint>
+
 namespace sky::detail {
+
+// Calls to precessionMatrix and obliquityDeg that the one-entry cache answered without
+// recomputing, since start; tests watch it.
+std::uint64_t precessionCacheHits();
 
 // Pole of the mean equator of date in the J2000 frame (Vondrak et al. 2011), unit vector.
 Vec3 equatorPole(double T);

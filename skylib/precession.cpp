@@ -108,9 +108,13 @@ struct PrecessionState {
     double epsDeg = kNaN;
 };
 PrecessionState g_state;
+std::uint64_t g_stateHits = 0;
 
 const PrecessionState& stateFor(double T) {
-    if (T == g_state.T) return g_state;
+    if (T == g_state.T) {
+        ++g_stateHits;
+        return g_state;
+    }
     const Vec3 pole = detail::equatorPole(T);
     const PolePair pq = evalPole(T, LTP_PQ_PER, LTP_PQ_POL);
     const double W = std::sqrt(std::max(0.0, 1 - pq.first * pq.first - pq.second * pq.second));
@@ -253,6 +257,8 @@ double integralBeyondGrid(double T) {
 } // namespace
 
 namespace detail {
+
+std::uint64_t precessionCacheHits() { return g_stateHits; }
 
 Vec3 equatorPole(double T) {
     const PolePair xy = evalPole(T, LTP_XY_PER, LTP_XY_POL);

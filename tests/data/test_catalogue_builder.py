@@ -4,6 +4,7 @@ Run by ctest (catalogue_builder) with tools/catalogue on PYTHONPATH.
 """
 import json
 import os
+import re
 import tempfile
 import unittest
 from pathlib import Path
@@ -13,6 +14,7 @@ import figures
 import geonames
 import hyg
 import names
+import targets
 
 HYG_HEADER = ("id,hip,hd,hr,gl,bf,proper,ra,dec,dist,pmra,pmdec,rv,mag,absmag,spect,ci,"
               "x,y,z,vx,vy,vz,rarad,decrad,pmrarad,pmdecrad,bayer,flam,con,comp,comp_primary,"
@@ -62,21 +64,28 @@ class HygTest(unittest.TestCase):
 
     def test_rows_kept_ordered_and_converted(self):
         stars, report = self.read()
-        self.assertEqual([s.hip for s in stars], [32349, 7751, 501, 502])
+        self.assertEqual([s.hip for s in stars], [32349, 7751, 7751, 501, 502])
         sirius = stars[0]
         self.assertAlmostEqual(sirius.ra_deg, 101.287, places=3)   # 6.752481 h * 15
-        self.assertEqual(stars[2].ra_deg, 0.0)                     # 359.99985 -> 360.000 -> 0
-        self.assertIsNone(stars[3].dist)                           # empty distance: unknown
+        self.assertEqual(stars[3].ra_deg, 0.0)                     # 359.99985 -> 360.000 -> 0
+        self.assertIsNone(stars[4].dist)                           # empty distance: unknown
         self.assertIsNone(stars[1].rv)                             # rv 0: unknown
         self.assertEqual(sirius.rv, -7.6)
         self.assertTrue(any("without a Hipparcos number" in l for l in report))
 
-    def test_duplicate_hip_keeps_the_hipparcos_row(self):
+    def test_a_repeated_hip_keeps_both_rows_and_stands_for_the_hipparcos_row(self):
         stars, report = self.read()
-        p_eri = [s for s in stars if s.hip == 7751]
-        self.assertEqual(len(p_eri), 1)
-        self.assertEqual(p_eri[0].hyg_id, 7736)
-        self.assertTrue(any("HIP 7751 appears twice" in l and "'p Eridani'" in l for l in report))
+        p_eri = [(s.hyg_id, s.primary) for s in stars if s.hip == 7751]
+        self.assertEqual(p_eri, [(7736, True), (118084, False)])   # mag 5.76, then 5.80
+        self.assertEqual(hyg.hip_index(stars)[7751], 1)
+        self.assertEqual(len(hyg.hip_index(stars)), 4)
+        self.assertTrue(any("HIP 7751 heads 2 rows, all kept" in l and "'p Eridani'" in l for l in report))
+        # Names and the figures' Hipparcos numbers go to the Hipparcos row only.
+        stel = {7751: [("Sharedname", [6])]}
+        _, every = names.build(stars, stel, {}, Lines())
+        self.assertEqual(every, {"0": "Sirius", "1": "Sharedname"})
+        self.assertEqual(names.lexicon(stars, stel, every)["sharedname"], 1)
+        self.assertEqual(names.lexicon(stars, stel, every)["p eridani"], 2)   # its own HYG name
 
     def test_missing_colour_comes_from_the_spectral_class(self):
         stars, report = self.read()
@@ -87,7 +96,7 @@ class HygTest(unittest.TestCase):
     def test_quoted_header_is_accepted(self):
         quoted = ",".join(f'"{h}"' for h in HYG_HEADER.split(","))
         stars, _ = self.read(header=quoted)
-        self.assertEqual(len(stars), 4)
+        self.assertEqual(len(stars), 5)
 
     def test_columns_and_radial_rates(self):
         near = hyg.Star(1, 1, 0.0, 0.0, 3000.0, 0.0, 1.0, 0.5, 5.0, -100.0, "")   # fast, nearby
@@ -106,31 +115,72 @@ class HygTest(unittest.TestCase):
 
 class Star:
     def __init__(self, hip, mag, proper=""):
-        self.hip, self.mag, self.proper = hip, mag, proper
+        self.hip, self.mag, self.proper, self.primary = hip, mag, proper, True
 
 
 class NamesTest(unittest.TestCase):
-    STARS = [Star(10, -1.0, "Sirius"), Star(20, 1.0, "Alnath"), Star(30, 2.5),
-             Star(40, 3.7), Star(50, 4.6), Star(60, 5.0, "82 G. Eri"), Star(70, 5.5)]
-    STELLARIUM = {20: ["Elnath", "Alnath"], 30: ["Menkar"], 40: ["Atlas"], 50: ["Menkar", "Other"],
-                  70: ["Kuma"]}
+    # Stellarium entries as (name, references); 6 and 12 are the IAU's lists.
+    STARS = [Star(10, -1.0, "Sirius"), Star(20, 1.0, "Alnath"), Star(30, 2.5, "Cih"),
+             Star(40, 3.7), Star(50, 4.6), Star(60, 5.0, "82 G. Eri"), Star(70, 5.5, "Kuma"),
+             Star(80, 3.5, "82 G. Eri"), Star(90, 3.2)]
+    STELLARIUM = {10: [("Sirius", [1, 6, 12])],
+                  20: [("Alnath", [2, 11]), ("Elnath", [1, 2, 6, 12])],  # the IAU's need not be first
+                  30: [("Navi", [11])],                                  # no IAU name: traditional
+                  40: [("Rana", [3, 10, 11])],                           # IAU by HYG's list
+                  50: [("Al Naymat I", [11]), ("Heka", [11])],           # no IAU name, faint: none
+                  70: [("Kuma", [2])],
+                  90: [("Elnath", [6])]}                                 # a name held already
+    HYG_IAU = {40: "Rana", 50: "Something else"}
 
-    def test_first_stellarium_name_then_hyg_and_no_name_twice(self):
+    def test_iau_names_with_traditional_names_for_bright_stars_only(self):
         report = Lines()
-        drawn, every = names.build(self.STARS, self.STELLARIUM, report)
-        self.assertEqual(every, {"0": "Sirius", "1": "Elnath", "2": "Menkar", "3": "Atlas", "6": "Kuma"})
-        self.assertEqual(drawn, {"0": "Sirius", "1": "Elnath", "2": "Menkar", "3": "Atlas"})
-        self.assertTrue(any("'Menkar' of HIP 50" in l for l in report))
-        self.assertTrue(any("'82 G. Eri' is a catalogue designation" in l for l in report))
+        drawn, every = names.build(self.STARS, self.STELLARIUM, self.HYG_IAU, report)
+        self.assertEqual(every, {"0": "Sirius", "1": "Elnath", "2": "Cih", "3": "Rana"})
+        self.assertEqual(drawn, every)
+        self.assertTrue(any("'Elnath' of HIP 90" in l for l in report))
+        self.assertTrue(any("keep their traditional name: Cih (HIP 30" in l for l in report))
+        self.assertTrue(any("1 of them confirmed by HYG" in l for l in report))
+
+    def test_hyg_list_of_iau_names(self):
+        text = ("|IAU Name|HR ID  |HD ID|HIP ID|Visual magnitude\n|--------|-------|-------|--------|--\n"
+                "Rana|HR 1136|HD 23249|HIP 17378|3.52\nFelixvarela|||HIP 2247|9.62\nNoHip||HD 1||8\n")
+        self.assertEqual(names.read_hyg_iau_names(text), {17378: "Rana", 2247: "Felixvarela"})
 
     def test_lexicon_for_the_texts_keeps_alternate_names(self):
-        _, every = names.build(self.STARS, self.STELLARIUM, Lines())
+        _, every = names.build(self.STARS, self.STELLARIUM, self.HYG_IAU, Lines())
         lex = names.lexicon(self.STARS, self.STELLARIUM, every)
         self.assertEqual(lex["elnath"], 1)
         self.assertEqual(lex["alnath"], 1)
-        self.assertEqual(lex["menkar"], 2)      # the brighter star keeps a shared name
-        self.assertEqual(lex["other"], 4)
+        self.assertEqual(lex["navi"], 2)
+        self.assertEqual(lex["heka"], 4)        # an alternate name still finds its star
+        self.assertEqual(lex["kuma"], 6)
         self.assertNotIn("82 g. eri", lex)
+
+    def test_never_linked_words_match_the_programs_linker(self):
+        # The program's linker skips the same words; its list is read from its source.
+        source = (Path(__file__).resolve().parents[2] / "data" / "star_lexicon.cpp").read_text(encoding="utf-8")
+        listed = re.search(r"NEVER_LINKED\[\]\s*=\s*\{([^}]*)\}", source)
+        self.assertIsNotNone(listed, "NEVER_LINKED not found in data/star_lexicon.cpp")
+        self.assertEqual(tuple(re.findall(r'"([^"]+)"', listed.group(1))), names.NEVER_LINKED)
+
+
+class TargetsTest(unittest.TestCase):
+    def test_every_difference_is_reported_with_its_cause(self):
+        doc = {"stars": {"mag": [-1.0, 2.0, 6.5]}, "names": {"0": "Sirius"}}
+        counts = (targets.Count("stars", 3, lambda d: len(d["stars"]["mag"])),
+                  targets.Count("stars.mag", (-1.0, 6.6), lambda d: (min(d["stars"]["mag"]), max(d["stars"]["mag"])),
+                                "cut at {cut}"),
+                  targets.Count("names", 2, lambda d: len(d["names"]), "{why}"),
+                  targets.Count("others", 39, lambda d: len(d["others"])))
+        report = Lines()
+        targets.compare(doc, {"cut": "6.5", "why": "one IAU name"}, report, counts)
+        self.assertEqual(report, [
+            "stars: 3, as documented",
+            "stars.mag: -1.00 to 6.50 against -1.00 to 6.60 documented: cut at 6.5",
+            "names: 1 against 2 documented (short by 1): one IAU name",
+            "others: not built (documented 39)",
+            "counts: 3 of 4 differ from the documented ones",
+        ])
 
 
 class FiguresTest(unittest.TestCase):

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 using caelora::Catalogue;
@@ -36,6 +37,11 @@ TEST(EmbeddedCatalogue, SiriusIsStarZeroAndStarsRunBrightestFirst) {
     EXPECT_TRUE(std::is_sorted(c.stars.mag.begin(), c.stars.mag.end()));
     EXPECT_GT(c.N, 8800);
     EXPECT_LE(c.stars.mag.back(), 6.5);
+    // HIP 7751 heads two rows, p Eri A (mag 5.76) and B (5.80), about 8" apart: both are stars.
+    int pEri = 0;
+    for (int i = 0; i < c.N; ++i)
+        pEri += std::abs(c.stars.ra[i] - 24.946) < 0.01 && std::abs(c.stars.dec[i] + 56.196) < 0.01;
+    EXPECT_EQ(pEri, 2);
     // Sirius at J2000 (Hipparcos): ra 101.287 deg, dec -16.716 deg; 1 mdeg is what the table keeps.
     EXPECT_NEAR(c.stars.ra[0], 101.287, 0.0015);
     EXPECT_NEAR(c.stars.dec[0], -16.716, 0.0015);
@@ -57,6 +63,18 @@ TEST(EmbeddedCatalogue, NamesDrawnOnTheSkyAreTheBrightSubsetOfAllNames) {
     }
     for (const char* n : {"Atlas", "Sham", "Izar", "Deneb", "Deneb Algedi"})
         EXPECT_GE(starNamed(c, n), 0) << n;
+}
+
+// Names are the IAU's: none of the numbered names of older lists, no name for the star the
+// commentary's "Heka" is not, and the traditional name only where a bright star has no IAU name.
+TEST(EmbeddedCatalogue, StarNamesAreTheIausWithTraditionalNamesForBrightStarsOnly) {
+    const Catalogue& c = catalogue();
+    for (const char* n : {"Al Naymat I", "Beemim I", "Alrial V", "Kabalfird", "Heka", "Isis", "Seat", "Navi"})
+        EXPECT_LT(starNamed(c, n), 0) << n;
+    for (const char* n : {"Meissa", "Rana", "Fang", "Zubenelgenubi", "Cih", "Ras Elased Australis"})
+        EXPECT_GE(starNamed(c, n), 0) << n;
+    EXPECT_EQ(c.nameOf(starNamed(c, "Cih")), "Cih") << "a bright star: drawn on the sky";
+    EXPECT_NEAR(c.stars.mag[starNamed(c, "Rana")], 3.52, 0.005);  // delta Eri
 }
 
 TEST(EmbeddedCatalogue, StoryFiguresInStoryOrder) {
@@ -119,6 +137,7 @@ TEST(EmbeddedCatalogue, LinksStarNamesInTexts) {
     EXPECT_EQ(links("Deneb Al Gedi, the kid cut off"), std::vector<std::string>{});
     EXPECT_EQ(links("Deneb Algedi, the kid cut off"), std::vector<std::string>{"Deneb Algedi"});
     EXPECT_EQ(links("Atlas, Sham and Izar"), std::vector<std::string>{});
+    EXPECT_EQ(links("Isis on her Seat; he Ran to the Polis. Fang"), std::vector<std::string>{});
     EXPECT_EQ(links("Sirius and Deneb"), (std::vector<std::string>{"Sirius", "Deneb"}));
 }
 

@@ -11,9 +11,9 @@ namespace {
 
 const std::vector<StarName> NAMES = {
     {0, "Sirius"}, {3, "Deneb"}, {7, "Deneb Algedi"}, {9, "Atlas"}, {10, "Sham"}, {11, "Izar"},
-    {12, "Al Nair"}, {13, "Vega"},
+    {12, "Al Nair"}, {13, "Vega"}, {14, "Ran"}, {15, "Polis"}, {16, "Fang"}, {17, "Isis"}, {18, "Seat"},
 };
-const std::vector<double> MAG = {-1.4, 0, 0, 1.25, 0, 0, 0, 2.85, 0, 3.6, 4.4, 2.4, 2.0, 0.03};
+const std::vector<double> MAG = {-1.4, 0, 0, 1.25, 0, 0, 0, 2.85, 0, 3.6, 4.4, 2.4, 2.0, 0.03, 3.7, 3.8, 2.9, 4.5, 5};
 
 // The text with each link shown as [name#star].
 std::string linked(const StarLexicon& lex, std::string_view text) {
@@ -36,6 +36,7 @@ TEST(StarLexicon, LinksWholeNamesLongestFirst) {
         {"Deneb Alnair", "[Deneb#3] Alnair"},               // "Al" must be a whole word
         {"Deneb, then Vega.", "[Deneb#3], then [Vega#13]."},
         {"Atlas, Sham and Izar", "Atlas, Sham and Izar"},   // never linked
+        {"Isis on her Seat; he Ran to the Polis. Fang", "Isis on her Seat; he Ran to the Polis. Fang"},
         {"Siriusly Sirius_ xSirius Sirius2", "Siriusly Sirius_ xSirius Sirius2"},
         {"(Sirius)", "([Sirius#0])"},
         {"Sirius", "[Sirius#0]"},

@@ -7,6 +7,7 @@
 #include "app/side_panel.h"
 #include "app/sky_app.h"
 #include "app/view_model.h"
+#include "panels/layout/music.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,8 +15,6 @@
 #include <QImage>
 #include <QPushButton>
 #include <QLabel>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,7 +77,10 @@ TEST(TravelInProgram, MusicIsOffAtStartAndDisabledWithoutAnOutput) {
     EXPECT_GT(QFile(":/travel/music.mp3").size(), 1'000'000) << "the track is compiled in";
     auto* chip = f.named<QCheckBox>("L_music");
     EXPECT_FALSE(chip->isChecked());
-    if (!QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "this machine has an audio output";
+    // The machine's own outputs do not matter: the music is told there is none.
+    auto* music = f.app.services().find<Music>();
+    ASSERT_NE(music, nullptr);
+    music->hasAudioOutput = [] { return false; };
     chip->click();  // its section is closed at start
     EXPECT_FALSE(chip->isChecked());
     EXPECT_FALSE(chip->isEnabled());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 struct ProcessRun {
@@ -23,18 +25,50 @@ ProcessRun runCaelora(const QStringList& args) {
     return r;
 }
 
+// What a box of the picture holds: how much of it is dark sky, and how many points of light
+// (a pixel at least as bright as its eight neighbours and well above the sky) it has.
+struct SkyPatch {
+    double darkShare = 0;
+    int points = 0;
+};
+
+SkyPatch measure(const QImage& img, const QRect& box) {
+    constexpr int kDark = 40, kPoint = 110;  // grey levels 0..255
+    SkyPatch m;
+    int dark = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const int v = qGray(img.pixel(x, y));
+            dark += v < kDark;
+            if (v < kPoint) continue;
+            bool peak = true;
+            for (int dy = -1; dy <= 1 && peak; ++dy)
+                for (int dx = -1; dx <= 1 && peak; ++dx)
+                    if ((dx || dy) && qGray(img.pixel(x + dx, y + dy)) > v) peak = false;
+            m.points += peak;
+        }
+    m.darkShare = double(dark) / (box.width() * box.height());
+    return m;
+}
+
 } // namespace
 
+// Jerusalem two hours after sunset, as a dome with only the stars and the grid: a dark sky
+// strewn with points of light. The box lies inside the dome, right of the side panel.
 TEST(Screenshot, WritesThePngOfTheWholeWindow) {
     QTemporaryDir dir;
     const QString png = dir.filePath("sky.png");
     const ProcessRun r = runCaelora({"--screenshot", png, "--size", "1000x700", "--settings", dir.filePath("settings"),
                               "--place", "Jerusalem", "--at", "2026-04-02T21:00", "--view", "dome", "--layer",
-                              "grid=on"});
+                              "grid=on", "names=off", "modern=off", "scheme=off", "bodies=off"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QImage img(png);
     ASSERT_FALSE(img.isNull());
-    EXPECT_EQ(img.size(), QSize(1000, 700));
+    ASSERT_EQ(img.size(), QSize(1000, 700));
+    const SkyPatch sky = measure(img, QRect(460, 160, 340, 340));
+    EXPECT_GT(sky.darkShare, 0.95) << "a night sky is dark";
+    EXPECT_GT(sky.points, 100) << "stars";
+    std::printf("dark share %.3f, %d points of light\n", sky.darkShare, sky.points);
 }
 
 TEST(Screenshot, BadArgumentExitsTwoAndNamesIt) {

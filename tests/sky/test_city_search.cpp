@@ -50,8 +50,49 @@ TEST(NormName, DropsMarksLowersAndCollapses) {
     EXPECT_EQ(normName("  Ürümqi "), "urumqi");
     EXPECT_EQ(normName("St. John's"), "st john s");
     EXPECT_EQ(normName("Winston-Salem,\tNC"), "winston salem nc");
-    EXPECT_EQ(normName("Łódź"), "odz");  // Ł has no decomposition: it is not a-z and becomes a blank
     EXPECT_EQ(normName("!!"), "");
+}
+
+// Letters with no decomposition take their usual Latin spelling, capitals too; ǿ (ø with an
+// acute) decomposes to ø and folds like it.
+TEST(NormName, FoldsLettersThatDoNotDecompose) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"Łódź", "lodz"},           {"ØRESUND Ærø", "oresund aero"}, {"Straße STRAẞE", "strasse strasse"},
+        {"Þórshöfn", "thorshofn"},  {"Œuvre", "oeuvre"},             {"Diyarbakır İzmir", "diyarbakir izmir"},
+        {"Đà Nẵng Ðà Lạt", "da nang da lat"}, {"Ħal Qormi", "hal qormi"}, {"Gəncə", "ganca"},
+        {"Sǿren", "soren"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(normName(c.in), c.out) << c.in;
+}
+
+// The keys are built from the table with the same rule as the query, so a town written with
+// such a letter is found by its plain Latin spelling and by its own.
+TEST(CitySearch, FindsTownsWithLettersThatDoNotDecompose) {
+    Gazetteer g;
+    g.zones = {"Europe/Oslo"};
+    g.countries = {"Somewhere"};
+    const struct {
+        const char* town;
+        const char* query;
+    } towns[] = {
+        {"Diyarbakır", "diyarbakir"},  {"Wrocław", "wroclaw"},       {"Łódź", "Lodz"},
+        {"Đống Đa", "dong da"},        {"Ðà Lạt", "da lat"},         {"Gießen", "giessen"},
+        {"Lillestrøm", "lillestrom"},  {"Næstved", "naestved"},      {"Tromsø", "Tromso"},
+        {"Hafnarfjörður", "hafnarfjordur"}, {"Marcq-en-Barœul", "marcq en baroeul"},
+        {"San Pawl il-Baħar", "san pawl il bahar"}, {"Əhmədbəyli", "ahmadbayli"},
+        {"Þorlákshöfn", "thorlakshofn"},
+    };
+    long long pop = 2'000'000;
+    for (const auto& t : towns) g.rows.push_back({t.town, 0, -1, 0, 0, 0, pop -= 1000});
+    const CitySearch s(g);
+    for (const auto& t : towns) {
+        const std::vector<std::string> want{std::string(t.town) + ", Somewhere"};
+        EXPECT_EQ(labels(s.search(t.query)), want) << t.query;
+        EXPECT_EQ(labels(s.search(t.town)), want) << t.town;
+    }
 }
 
 TEST(CitySearch, TwoLettersListsTheEightMostPopulousPrefixMatches) {

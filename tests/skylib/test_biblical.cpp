@@ -320,13 +320,16 @@ TEST(Biblical, IntercalaryWeek) {
 
 // Every rule builds a sound year from the first year it accepts to the last of the range,
 // at Jerusalem, far south and in the Arctic: months in order, each beginning the day after
-// its evening; 364-day months of 30 or 31 days; lunar months of 29 or 30 days at Jerusalem, where the crescent is never missed
-// for long, and 28 to 31 days far south, where the fourth evening is sometimes needed.
+// its evening; 364-day months of 30 or 31 days; lunar months of 29 or 30 days at Jerusalem,
+// where the crescent is never missed for long, 28 to 31 days far south, where the fourth
+// evening is sometimes needed, and 27 to 32 days at Svalbard (78° N), where the light summer
+// nights and the low Moon shift the first sighting most (the span of every 13th year from
+// 3760 BC to AD 12,799 under both lunar rules).
 TEST(Biblical, YearsAcrossTheRange) {
     struct Place {
         double lat, lon;
         int minLunarDays, maxLunarDays;
-    } const places[] = {{kJerusalemLat, kJerusalemLon, 29, 30}, {-54.8, -68.3, 28, 31}, {78.22, 15.65, 1, 99}};
+    } const places[] = {{kJerusalemLat, kJerusalemLon, 29, 30}, {-54.8, -68.3, 28, 31}, {78.22, 15.65, 27, 32}};
     const int years[] = {-12999, -3759, -1445, 1, 1582, 2024, 9999, 12799};
     for (std::string_view rule : {"observed", "observedLeap", "fixed", "enochA", "enochB"}) {
         RuleScope scope(rule);

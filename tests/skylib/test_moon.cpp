@@ -9,10 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#ifdef CAELORA_HAVE_ERFA
 #include <erfa.h>
 #include <erfam.h>
-#endif
 
 #include <cmath>
 #include <limits>
@@ -68,8 +66,6 @@ TEST(Moon, FastSumMatchesTermByTerm) {
     }
 }
 
-#ifdef CAELORA_HAVE_ERFA
-
 // The Moon of bodies(), turned back to J2000 through the transposed precession, against
 // eraMoon98 (geometric, GCRS) from 1500 to 2500: truncation keeps it within 36 arcseconds.
 TEST(MoonVsErfa, DirectionAndDistance) {
@@ -90,7 +86,5 @@ TEST(MoonVsErfa, DirectionAndDistance) {
     }
     std::printf("largest Moon separation from eraMoon98: %.1f arcsec\n", worst / kArcsec);
 }
-
-#endif
 
 } // namespace

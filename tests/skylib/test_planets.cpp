@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#ifdef CAELORA_HAVE_ERFA
 #include <erfa.h>
-#endif
 
 #include <cmath>
 #include <limits>
@@ -95,8 +93,6 @@ TEST(Bodies, FarFromJ2000AndBadInput) {
     EXPECT_THROW(sky::helio("Sun", 0), sky::SkyError);
 }
 
-#ifdef CAELORA_HAVE_ERFA
-
 // Heliocentric positions against eraPlan94 (J2000 equatorial; its np 3 is the Earth-Moon
 // barycentre, as Standish's Earth row). Standish's stated errors for 3000 BC - AD 3000 run
 // from 20" (Mercury) to about 20' (Saturn); eraPlan94 itself holds to arcseconds from AD 1000 to
@@ -145,7 +141,5 @@ TEST(PlanetsVsErfa, SunOfDateThroughPrecession) {
         EXPECT_LT(eraSepp(j2000, sun) * 180 / kPi, 0.02) << "JD " << jd;
     }
 }
-
-#endif
 
 } // namespace

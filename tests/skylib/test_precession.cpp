@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#ifdef CAELORA_HAVE_ERFA
 #include <erfa.h>
-#endif
 
 #include <cmath>
 #include <limits>
@@ -41,15 +39,19 @@ TEST(Precession, MatrixIsRotation) {
     }
 }
 
-// One entry: the same T gives back the same storage untouched; another T replaces it.
+// One entry: asking again for the same T (matrix or obliquity) is a cache hit; another T
+// replaces the entry, so going back is computed afresh, to the same bits.
 TEST(Precession, OneEntryCache) {
+    sky::precessionMatrix(7.0);
+    const std::uint64_t hits = sky::detail::precessionCacheHits();
     const sky::Mat3 first = sky::precessionMatrix(-12.5);
-    const sky::Mat3* where = &sky::precessionMatrix(-12.5);
-    EXPECT_EQ(*where, first);
-    const sky::Mat3 other = sky::precessionMatrix(7.0);
-    EXPECT_NE(other, first);
+    EXPECT_EQ(sky::detail::precessionCacheHits(), hits) << "a new T is computed";
+    EXPECT_EQ(sky::precessionMatrix(-12.5), first);
+    sky::obliquityDeg(-12.5);
+    EXPECT_EQ(sky::detail::precessionCacheHits(), hits + 2) << "the same T twice more";
+    EXPECT_NE(sky::precessionMatrix(7.0), first);
     EXPECT_EQ(sky::precessionMatrix(-12.5), first) << "recomputing gives the same bits";
-    EXPECT_EQ(&sky::precessionMatrix(3.0), where) << "one entry only";
+    EXPECT_EQ(sky::detail::precessionCacheHits(), hits + 2) << "one entry only: 7.0 replaced -12.5";
 }
 
 TEST(Obliquity, KnownValues) {
@@ -76,13 +78,24 @@ TEST(SiderealTime, KnownValues) {
     for (const auto& c : cases) EXPECT_NEAR(sky::gmstDeg(c.jdUT), c.deg, c.tolerance) << c.source;
 }
 
-// The locator integral: zero at J2000, nodes exact, and the cached path beyond the grid
-// (before AD 600, after AD 3400) equal to the literal step-by-step integral.
+// The locator integral: zero at J2000, and at each grid node (every 0.25 century out to
+// T = +-14) the sum of one chord per interval from J2000, with nothing added for the rest:
+// the chords are recomputed here from the pole alone.
 TEST(LocatorIntegral, GridNodesAndOrigin) {
     EXPECT_EQ(sky::detail::locatorIntegral(0), 0.0);
-    for (int k = -56; k <= 56; k += 7) {
-        const double T = k * 0.25;
-        EXPECT_EQ(sky::detail::locatorIntegral(T), sky::detail::locatorIntegralReference(T)) << T;
+    const auto chord = [](double Ta, double Tb) {
+        const sky::Vec3 a = sky::detail::equatorPole(Ta), b = sky::detail::equatorPole(Tb);
+        const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2, mz = (a.z + b.z) / 2;
+        return (mx * (b.y - a.y) - my * (b.x - a.x)) / (1 + mz);
+    };
+    const double kNodeTolerance = 1e-15;  // radians: rounding only
+    for (double side : {1.0, -1.0}) {
+        double sum = 0;
+        for (int k = 1; k <= 56; ++k) {
+            const double T = side * k * 0.25;
+            sum += chord(side * (k - 1) * 0.25, T);
+            EXPECT_NEAR(sky::detail::locatorIntegral(T), sum, kNodeTolerance) << "node T " << T;
+        }
     }
 }
 
@@ -121,8 +134,6 @@ TEST(Precession, NonFiniteAndFarInput) {
     EXPECT_GE(g, 0.0);
     EXPECT_LT(g, 360.0);
 }
-
-#ifdef CAELORA_HAVE_ERFA
 
 // ERFA's eraLtp implements the same Vondrak et al. (2011) model.
 TEST(PrecessionVsErfa, LongTermMatrix) {
@@ -178,7 +189,5 @@ TEST(SiderealTimeVsErfa, Gmst06) {
             << e.source;
     }
 }
-
-#endif
 
 } // namespace

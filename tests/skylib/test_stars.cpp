@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#ifdef CAELORA_HAVE_ERFA
 #include <erfa.h>
-#endif
 
 #include <cmath>
 #include <vector>
@@ -87,8 +85,6 @@ TEST(StarsOfDate, BadInput) {
     EXPECT_EQ(sky::starsOfDate(sky::StarSet{}, 2451545.0, none).size(), 0u);
 }
 
-#ifdef CAELORA_HAVE_ERFA
-
 // Straight-line space motion against eraStarpm (which adds light-time terms of order v/c):
 // Barnard's star, the fastest, with parallax 548.31 mas and radial velocity -110.51 km/s.
 TEST(StarsVsErfa, BarnardsStarSpaceMotion) {
@@ -119,8 +115,6 @@ TEST(StarsVsErfa, BarnardsStarSpaceMotion) {
         EXPECT_LT(eraSepp(ours, theirs) * 180 / kPi, 2 * kArcsec) << years << " years";
     }
 }
-
-#endif
 
 TEST(Horizon, FixedPoints) {
     struct {

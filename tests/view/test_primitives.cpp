@@ -2,8 +2,13 @@
 #include "view/primitives.h"
 #include "sky/projection.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 using namespace caelora;
 
@@ -21,6 +26,45 @@ bool anyInk(const QImage& img) {
             if (qAlpha(img.pixel(x, y)) != 0) return true;
     return false;
 }
+
+// A paint device that keeps the paths drawn on it, in device coordinates, so that a test can
+// look at the lines themselves rather than at pixels.
+class PathRecorder : public QPaintDevice {
+public:
+    PathRecorder(int w, int h) : w_(w), h_(h) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const std::vector<QPainterPath>& paths() const { return engine_.paths; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return w_;
+        case PdmHeight: return h_;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& s) override {
+            if (s.state() & DirtyTransform) transform = s.transform();
+        }
+        void drawPath(const QPainterPath& path) override { paths.push_back(transform.map(path)); }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        Type type() const override { return User; }
+        QTransform transform;
+        std::vector<QPainterPath> paths;
+    };
+    int w_, h_;
+    mutable Engine engine_;
+};
 
 } // namespace
 
@@ -49,18 +93,35 @@ TEST(Polyline, NothingWhenNoSampleProjects) {
 }
 
 TEST(Polyline, LiftsThePenWhereTheCurveWrapsAcrossTheView) {
-    // The horizon through a 170° camera: samples behind break the curve into runs that
-    // never join across the view.
-    QImage img = blank(400, 200);
+    // The horizon through a 170° camera: its samples run off the right edge, go behind the
+    // camera and come back from the left. Joined, the last point on the right and the first
+    // on the left would make a line across the whole view (the horizon projects straight, so
+    // the pixels could not tell); the pen must lift instead, and every line stays short.
+    PathRecorder rec(400, 200);
     LabelCache labels;
     const Projection cam = Projection::camera(0, -10, 170, {200, 100, 400, 200, 0});
     {
-        QPainter p(&img);
+        QPainter p(&rec);
         Canvas c{p, 400, 200, 1, labels};
         polyline(c, [](double t, sky::Vec3& h) { h = hv(0, 360 * t); return true; }, 120, Qt::white, 1,
                  1, cam);
     }
-    EXPECT_TRUE(anyInk(img));
+    ASSERT_EQ(rec.paths().size(), 1u);
+    const QPainterPath& path = rec.paths()[0];
+    int runs = 0, lines = 0;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            ++runs;
+            continue;
+        }
+        ASSERT_TRUE(e.isLineTo()) << i;
+        ++lines;
+        const QPainterPath::Element from = path.elementAt(i - 1);
+        EXPECT_LT(std::abs(e.x - from.x), 200) << "a line crosses the view, from x " << from.x << " to " << e.x;
+    }
+    EXPECT_GE(runs, 2) << "the pen never lifted";
+    EXPECT_GT(lines, 40) << "the visible half of the horizon is drawn";
 }
 
 TEST(Labels, CachedPerTextFontColourAndDpr) {

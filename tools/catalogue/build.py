@@ -21,10 +21,12 @@ import geonames
 import hyg
 import names
 import stellarium
+import targets
 from report import Report
 
 HYG_CSV = Path("stars/hyg_v30_fallback/hygdata_processed_mag65.csv")
 STELLARIUM = Path("stars/stellarium_modern/index.json")
+HYG_IAU_NAMES = Path("stars/hyg_docs/v38_name_updates.md")
 GEONAMES = Path("geonames")
 
 # Document key order; the text tables come from the texts package.
@@ -45,17 +47,18 @@ def dumps(value) -> str:
 
 
 def build_body(sources: Path, content: Path, report: Report) -> dict:
-    for rel in (HYG_CSV, STELLARIUM, GEONAMES / geonames.TOWNS_ZIP):
+    for rel in (HYG_CSV, STELLARIUM, HYG_IAU_NAMES, GEONAMES / geonames.TOWNS_ZIP):
         if not (sources / rel).is_file():
             raise FileNotFoundError(f"missing source file {sources / rel}")
     report.section("stars")
     stars = hyg.read_stars(sources / HYG_CSV, report)
     doc = {"stars": hyg.columns(stars, report)}
-    hip_index = {s.hip: i for i, s in enumerate(stars)}
+    hip_index = hyg.hip_index(stars)
 
     report.section("names")
     stel_figures, stel_names = stellarium.read(sources / STELLARIUM)
-    doc["names"], doc["allnames"] = names.build(stars, stel_names, report)
+    hyg_iau = names.read_hyg_iau_names((sources / HYG_IAU_NAMES).read_text(encoding="utf-8"))
+    doc["names"], doc["allnames"] = names.build(stars, stel_names, hyg_iau, report)
 
     report.section("figures")
     doc["figures"], doc["others"], doc["signs"] = figures.build(stel_figures, hip_index, report)
@@ -80,6 +83,10 @@ def build_body(sources: Path, content: Path, report: Report) -> dict:
         doc[key] = value
     missing = [k for k in KEYS if k not in doc and k != "build"]
     report(f"texts: {len(tables)} tables" + (f"; not built: {', '.join(missing)}" if missing else ""))
+
+    report.section("counts against the documented ones")
+    story_lines = {c: stel_figures[c]["lines"] for f in figures.STORY for c in f.codes}
+    targets.compare(doc, targets.facts(doc, stars, story_lines), report)
 
     report.section("tables")
     for key in KEYS:

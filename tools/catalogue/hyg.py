@@ -2,7 +2,9 @@
 
 HYG (D. Nash, astronexus) gives ra in hours, dist in parsecs with 100000 or empty for a
 missing parallax, and rv in km/s with 0 for unknown. Only rows with a Hipparcos number are
-kept, one per number, brightest first.
+kept, brightest first. A number may head two rows (HYG v3.0 gives HIP 7751 to both p Eri A
+and B): both stars are kept, and the number stands for the row HYG numbered first, the
+Hipparcos star (`primary`), wherever a table refers to stars by Hipparcos number.
 """
 import csv
 import math
@@ -24,6 +26,10 @@ CLASS_CI = (
     ClassColour("M", 1.64),
 )
 CI_DEFAULT = 0.65
+
+# Redder than this, a naked-eye star is a carbon star (B-V 2.3 to 3.3 in Hipparcos) or a
+# reddened supergiant; the report names them, as they stretch the colour range.
+CI_CARBON = 2.2
 
 # 1 km/s in parsecs per Julian year: 86400 * 365.25 / 3.0856775814913673e13.
 PC_PER_YEAR_PER_KMS = 1.0227121650537077e-6
@@ -47,6 +53,8 @@ class Star:
     dist: float | None   # parsecs
     rv: float | None     # km/s
     proper: str
+    spect: str = ""
+    primary: bool = True  # the row its Hipparcos number stands for
 
 
 def _num(text: str) -> float | None:
@@ -68,8 +76,8 @@ def ci_for_class(spect: str) -> float:
 
 
 def read_stars(path, report) -> list[Star]:
-    """Hipparcos rows of magnitude <= MAG_LIMIT, one per Hipparcos number, brightest first."""
-    by_hip: dict[int, Star] = {}
+    """Hipparcos rows of magnitude <= MAG_LIMIT, brightest first (ties by HIP, then HYG id)."""
+    by_hip: dict[int, list[Star]] = {}
     no_hip = faint = 0
     with open(path, newline="", encoding="utf-8") as f:
         for line, row in enumerate(csv.DictReader(f), start=2):
@@ -101,22 +109,36 @@ def read_stars(path, report) -> list[Star]:
             ra = round(ra_h * 15.0, 3) % 360.0
             star = Star(hip, _int(row["id"]) or 0, ra, dec, _num(row.get("pmra", "")) or 0.0,
                         _num(row.get("pmdec", "")) or 0.0, mag, ci, dist, rv,
-                        row.get("proper", "").strip())
-            old = by_hip.get(hip)
-            if old is None:
-                by_hip[hip] = star
-                continue
-            # HYG numbers the Hipparcos rows first; a later row with the same number is a
-            # component added from another catalogue (HIP 7751, p Eri, in v3.0).
-            keep, drop = (old, star) if old.hyg_id < star.hyg_id else (star, old)
-            by_hip[hip] = keep
-            report(f"stars: HIP {hip} appears twice; kept HYG id {keep.hyg_id} "
-                   f"(mag {keep.mag:.2f}), dropped HYG id {drop.hyg_id} (mag {drop.mag:.2f}"
-                   + (f", named {drop.proper!r}" if drop.proper else "") + ")")
+                        row.get("proper", "").strip(), row.get("spect", "").strip())
+            by_hip.setdefault(hip, []).append(star)
+    for hip, rows in by_hip.items():
+        if len(rows) < 2:
+            continue
+        # HYG numbers the Hipparcos rows first; a later row with the same number is a
+        # component added from another catalogue (p Eri B under HIP 7751 in v3.0).
+        rows.sort(key=lambda s: s.hyg_id)
+        for other in rows[1:]:
+            other.primary = False
+        report(f"stars: HIP {hip} heads {len(rows)} rows, all kept: "
+               + ", ".join(f"HYG id {s.hyg_id} (mag {s.mag:.2f}" + (f", {s.proper!r}" if s.proper else "") + ")"
+                           for s in rows)
+               + f"; HIP {hip} in figures and names means HYG id {rows[0].hyg_id}, the Hipparcos star")
     report(f"stars: {no_hip} rows without a Hipparcos number left out")
     if faint:
         report(f"stars: {faint} rows fainter than magnitude {MAG_LIMIT} left out")
-    return sorted(by_hip.values(), key=lambda s: (s.mag, s.hip))
+    return sorted((s for rows in by_hip.values() for s in rows), key=lambda s: (s.mag, s.hip, s.hyg_id))
+
+
+def hip_index(stars: list[Star]) -> dict[int, int]:
+    """Hipparcos number -> index of the star it stands for (its primary row)."""
+    return {s.hip: i for i, s in enumerate(stars) if s.primary}
+
+
+def very_red(stars: list[Star]) -> tuple[list[Star], list[Star]]:
+    """The stars redder than CI_CARBON, reddest last: (carbon and S stars, the others)."""
+    red = sorted((s for s in stars if s.ci > CI_CARBON), key=lambda s: s.ci)
+    carbon = [s for s in red if s.spect[:1].upper() in "CNRS"]
+    return carbon, [s for s in red if s.spect[:1].upper() not in "CNRS"]
 
 
 def radial_rate(star: Star) -> float | None:
@@ -149,6 +171,15 @@ def columns(stars: list[Star], report) -> dict:
         if radial_shift_arcmin(s, rate) >= RAD_ARCMIN:
             rad.append([i, float(f"{rate:.6g}")])
     report(f"stars: {len(stars)} stars (mag {stars[0].mag:.2f} to {stars[-1].mag:.2f})")
+    ci = sorted(stars, key=lambda s: s.ci)
+    report(f"stars.ci: B-V {ci[0].ci:.2f} to {ci[-1].ci:.2f}")
+    carbon, supergiants = very_red(stars)
+    if carbon or supergiants:
+        rest = [f"HIP {s.hip} ({s.spect}, {s.ci:.2f})" for s in supergiants]
+        report(f"stars.ci: {len(carbon) + len(supergiants)} stars are redder than B-V {CI_CARBON:.2f}: "
+               f"{len(carbon)} carbon or S stars (spectral class C, N, R or S)"
+               + (f" and the supergiants {', '.join(rest)}" if rest else "")
+               + f"; their measured Hipparcos B-V is kept, up to {ci[-1].ci:.2f} (HIP {ci[-1].hip}, {ci[-1].spect})")
     report(f"stars.rad: {len(rad)} of the {known} stars with a known distance and radial "
            f"velocity move by {RAD_ARCMIN}' or more through their radial motion within "
            f"{RAD_YEARS[0]:+.0f}..{RAD_YEARS[1]:+.0f} years of J2000; the rest keep rate 0")

@@ -2,7 +2,7 @@
 
 Each constellation's `lines` are polylines of Hipparcos numbers; consecutive numbers are
 the drawn segments. `common_names` maps "HIP n" to a list of names, the first being the
-primary one.
+primary one, each with the numbers of the references (in description.md) that give it.
 """
 import json
 
@@ -24,7 +24,8 @@ def read(path):
         parts = key.split()
         if len(parts) != 2 or parts[0] != "HIP" or not parts[1].isdigit():
             continue
-        listed = [e["english"].strip() for e in entries if e.get("english", "").strip()]
+        listed = [(e["english"].strip(), [int(r) for r in e.get("references", [])])
+                  for e in entries if e.get("english", "").strip()]
         if listed:
             names[int(parts[1])] = listed
     return figures, names

@@ -32,8 +32,8 @@ def _stand_in_stars(path):
     stars = {"names": {}, "hip": {}, "mag": []}
     for i, r in enumerate(rows):
         stars["mag"].append(float(r["mag"]))
-        if r["hip"]:
-            stars["hip"][int(float(r["hip"]))] = i
+        if r["hip"]:   # a repeated number (HIP 7751) stands for its brighter row
+            stars["hip"].setdefault(int(float(r["hip"])), i)
         if r["proper"]:
             stars["names"].setdefault(r["proper"].lower(), i)
     return stars
