@@ -4,7 +4,6 @@
 #include "cli/eval.h"
 #include "data/places.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -149,10 +148,11 @@ int runCalendar(std::span<const std::string_view> args, std::ostream& out, std::
             } else if (const auto place = optionValue("--place")) {
                 applyPlace(*place, req);
             } else if (const auto rule = optionValue("--rule")) {
-                if (std::find(std::begin(MONTH_RULES), std::end(MONTH_RULES), *rule) == std::end(MONTH_RULES))
+                const std::optional<sky::MonthRule> r = sky::monthRuleNamed(*rule);
+                if (!r)
                     throw BadArgument("--rule: unknown rule '" + shown(*rule) +
                                       "' (observed, observedLeap, fixed, enochA or enochB)");
-                req.rule = std::string(*rule);
+                req.rule = *r;
             } else if (const auto y = parseInt(a)) {
                 if (year) throw BadArgument("unexpected argument '" + shown(a) + "' (YEAR already given)");
                 if (*y < CALENDAR_MIN_YEAR || *y > CALENDAR_MAX_YEAR)

@@ -33,8 +33,17 @@ struct YearListRow {
 };
 
 FestivalList festivalsFor(const YearRecord& yr, std::string_view ffRule);
+// Under the current month rule.
 FestivalList festivals(int Y, double lat, double lon, std::string_view ffRule);
 std::vector<YearListRow> yearList(double jdUT, double lat, double lon, std::string_view ffRule);
 double festivalTime(int day, std::string_view kind, double lat, double lon);
+
+// The same under a rule given, for the library's own callers.
+FestivalList festivals(MonthRule rule, int Y, double lat, double lon, std::string_view ffRule);
+std::vector<YearListRow> yearList(MonthRule rule, double jdUT, double lat, double lon, std::string_view ffRule);
+
+// Whether the calendar-year list carries the feast of this id (it leaves out the new moon,
+// the Passover night and the eighth day).
+bool inYearList(std::string_view id);
 
 } // namespace sky

@@ -13,3 +13,4 @@
 #include "biblical.h"
 #include "festivals.h"
 #include "church.h"
+#include "year_report.h"
