@@ -4,6 +4,7 @@
 
 #include "biblical.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,12 @@ struct YearListRow {
     int Y = 0;
     std::optional<YearRecord> yr;    // rows made under the 364-day rules
 };
+
+// The Firstfruits rules: "sunday", the day after the Sabbath from Nisan 15 on, which any value
+// but "16nisan" also gives; "16nisan", Nisan 16 itself. The moments festivalTime knows: "eve",
+// "afternoon" and "night" (any other value counts as "eve").
+inline constexpr std::array<std::string_view, 2> FIRSTFRUITS_RULES = {"sunday", "16nisan"};
+inline constexpr std::array<std::string_view, 3> FESTIVAL_KINDS = {"eve", "afternoon", "night"};
 
 FestivalList festivalsFor(const YearRecord& yr, std::string_view ffRule);
 // Under the current month rule.

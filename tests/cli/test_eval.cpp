@@ -217,7 +217,10 @@ TEST(CliEval, SetMonthRuleAppliesToTheLinesAfterIt) {
         {R"({"fn":"biblicalYear","args":{"Y":2024,"lat":31.78,"lon":35.23}})", "result.ny", "2460383"},
         {R"({"fn":"setMonthRule","args":{"rule":"enochA"}})", "result", "null"},
         {R"({"fn":"biblicalYear","args":{"Y":2024,"lat":31.78,"lon":35.23}})", "result.len", "364"},
-        {R"({"fn":"setMonthRule","args":{"rule":"lunar"}})", "result", "null"},
+        {R"({"fn":"setMonthRule","args":{"rule":"lunar"}})", "error",
+         R"x("argument 'rule': unknown month rule \"lunar\" (observed, observedLeap, fixed, enochA or enochB)")x"},
+        {R"({"fn":"getMonthRule"})", "result", R"("enochA")"},  // a refused rule changes nothing
+        {R"({"fn":"setMonthRule","args":{"rule":"observed"}})", "result", "null"},
         {R"({"fn":"getMonthRule"})", "result", R"("observed")"},
         {R"({"fn":"biblicalYear","args":{"Y":2024,"lat":31.78,"lon":35.23}})", "result.months[0].start", "2460382"},
     };

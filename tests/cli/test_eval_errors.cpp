@@ -97,6 +97,50 @@ TEST(CliEvalErrors, EachFaultIsNamed) {
     }
 }
 
+// Values from a fixed set are never read as the engine's default: the error names the value
+// and the ones allowed.
+TEST(CliEvalErrors, UnknownRulesAndKindsAreNamed) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    static constexpr Case CASES[] = {
+        {R"({"fn":"setMonthRule","args":{"rule":"lunar"}})",
+         "argument 'rule': unknown month rule \"lunar\" (observed, observedLeap, fixed, enochA or enochB)"},
+        {R"({"fn":"setMonthRule","args":{"rule":"Observed"}})", "argument 'rule': unknown month rule \"Observed\""},
+        {R"({"fn":"setMonthRule","args":{"rule":""}})", "argument 'rule': unknown month rule \"\""},
+        {R"({"fn":"festivals","args":{"Y":2024,"lat":31.78,"lon":35.23,"ffRule":"monday"}})",
+         "argument 'ffRule': unknown Firstfruits rule \"monday\" (sunday or 16nisan)"},
+        {R"({"fn":"festivals","args":{"Y":2024,"lat":31.78,"lon":35.23,"ffRule":7}})",
+         "argument 'ffRule' must be a string, not a number"},
+        {R"({"fn":"yearList","args":{"jdUT":2460463,"lat":31.78,"lon":35.23,"ffRule":"16Nisan"}})",
+         "argument 'ffRule': unknown Firstfruits rule \"16Nisan\""},
+        {R"({"fn":"festivalsFor","args":{"yr":{"Y":2024,"months":[]},"ffRule":"sabbath"}})",
+         "argument 'ffRule': unknown Firstfruits rule \"sabbath\""},
+        {R"({"fn":"festivalTime","args":{"day":2460395,"kind":"dawn","lat":0,"lon":0}})",
+         "argument 'kind': unknown kind \"dawn\" (eve, afternoon or night)"},
+        {R"({"fn":"festivalTime","args":{"rec":{"day":2460395,"kind":"Night"},"lat":0,"lon":0}})",
+         "argument 'rec.kind': unknown kind \"Night\" (eve, afternoon or night)"},
+    };
+    for (const Case& c : CASES) {
+        const std::string e = errorOf(c.line);
+        EXPECT_NE(e.find(c.error), std::string::npos) << c.line << " -> " << e;
+    }
+    // A year record must carry a rule the engine knows.
+    const Json year = parsed(evalLine(R"({"fn":"biblicalYear","args":{"Y":2024,"lat":31.78,"lon":35.23}})"));
+    std::string record = caelora::cli::writeJson(*at(year, "result"));
+    record.replace(record.find(R"("rule":null)"), 11, R"("rule":"enochC")");
+    EXPECT_NE(errorOf(R"({"fn":"festivalsFor","args":{"yr":)" + record + "}}").find(
+                  "argument 'yr.rule': unknown month rule \"enochC\""),
+              std::string::npos);
+    // Every allowed value is taken.
+    for (const char* line : {R"({"fn":"festivals","args":{"Y":2024,"lat":31.78,"lon":35.23,"ffRule":"16nisan"}})",
+                             R"({"fn":"festivalTime","args":{"day":2460395,"kind":"night","lat":0,"lon":0}})",
+                             R"({"fn":"festivalTime","args":{"day":2460395,"kind":"eve","lat":0,"lon":0}})",
+                             R"({"fn":"setMonthRule","args":{"rule":"observed"}})"})
+        EXPECT_NE(evalLine(line).find("\"result\""), std::string::npos) << line;
+}
+
 TEST(CliEvalErrors, HugeColumnsAreRefusedBeforeTheEngineSeesThem) {
     const std::string big = column(caelora::cli::MAX_STARS + 1, "0");
     const std::string line = R"({"fn":"starsOfDate","args":{"jdTT":2451545,"ra":)" + big + R"(,"dec":[0],"pmra":[0],"pmdec":[0]}})";
