@@ -136,7 +136,7 @@ Json names(std::span<const std::string_view> xs) {
     return Json(std::move(out));
 }
 
-// The engine's 48 public members, by name, with their argument names.
+// The engine's public members, by name, with their argument names.
 constexpr EvalFunction FUNCTIONS[] = {
     // Calendar and Julian dates
     {"jdFromCal", "Y M D hours?", [](const Args& a) {
@@ -201,6 +201,11 @@ constexpr EvalFunction FUNCTIONS[] = {
          return Json(sky::sunsetOnDay(a.day("N"), a.lat(), a.lon()));
      }},
     {"conjunctions", "A B jd0 jd1", conjunctionsJson},
+    {"riseSet", "body jdUT lat lon", [](const Args& a) {
+         const std::string name = bodyName(a, "body");
+         const auto i = std::find(sky::BODY_NAMES.begin(), sky::BODY_NAMES.end(), name) - sky::BODY_NAMES.begin();
+         return toJson(sky::riseSet(static_cast<sky::Body>(i), a.jd("jdUT"), a.lat(), a.lon()));
+     }},
     // Crescent visibility
     {"crescentQ", "N lat lon", [](const Args& a) {
          return toJson(sky::crescentQ(a.day("N"), a.lat(), a.lon()));
@@ -381,6 +386,8 @@ std::string evalHelp() {
         "keyed by body name, each with v and dist, the Moon also km. starsOfDate answers\n"
         "one [x, y, z] per star. rad is a list of [index, rr] pairs (or {\"index\",\"rr\"}).\n"
         "festivalTime takes {\"rec\": {\"day\", \"kind\"}} or day and kind directly.\n"
+        "riseSet answers {\"rise\", \"set\"}: the next of each within two days (UT Julian days),\n"
+        "null for none. Bodies are named Sun, Mercury, Venus, Mars, Jupiter, Saturn, Moon.\n"
         "ffRule is \"sunday\" (the default) or \"16nisan\"; kind is \"eve\", \"afternoon\" or\n"
         "\"night\"; setMonthRule takes observed, observedLeap, fixed, enochA or enochB.\n"
         "hours defaults to 0.\n"

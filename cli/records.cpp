@@ -149,6 +149,10 @@ Json toJson(const sky::OrbitalElements& e) {
         field("node", e.node), field("nodeDot", e.nodeDot)});
 }
 
+Json toJson(const sky::RiseSet& r) {
+    return Json(Json::Object{field("rise", orNull(r.rise)), field("set", orNull(r.set))});
+}
+
 sky::YearRecord yearRecordFromJson(const Json& v, const std::string& what) {
     const int dayLo = static_cast<int>(MIN_JD), dayHi = static_cast<int>(MAX_JD);
     sky::YearRecord y;

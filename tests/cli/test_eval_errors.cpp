@@ -78,6 +78,8 @@ TEST(CliEvalErrors, EachFaultIsNamed) {
         // Arguments the engine would trust
         {R"({"fn":"conjunctions","args":{"A":"Jupiter","B":"Pluto","jd0":2451545,"jd1":2451600}})", "argument 'B': unknown body \"Pluto\""},
         {R"({"fn":"conjunctions","args":{"A":"Jupiter","B":"Saturn","jd0":0,"jd1":3000000}})", "span more than 100 years"},
+        {R"({"fn":"riseSet","args":{"body":"moon","jdUT":2460390,"lat":0,"lon":0}})", "argument 'body': unknown body \"moon\" (Sun, Mercury, Venus, Mars, Jupiter, Saturn or Moon)", false},
+        {R"({"fn":"riseSet","args":{"body":"Moon","jdUT":2460390,"lat":95,"lon":0}})", "argument 'lat' out of range"},
         {R"({"fn":"prepareStars","args":{"ra":[1,2],"dec":[1],"pmra":[0,0],"pmdec":[0,0]}})", "argument 'dec' has 1 values but 'ra' has 2", false},
         {R"({"fn":"prepareStars","args":{"ra":[1],"dec":[1],"pmra":[0],"pmdec":[0],"rad":[[5,0.1]]}})", "argument 'rad[0].index' out of range"},
         {R"({"fn":"prepareStars","args":{"ra":[1],"dec":[1],"pmra":[0],"pmdec":[0],"rad":[[0]]}})", "argument 'rad[0]' must be a pair"},
