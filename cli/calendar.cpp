@@ -10,13 +10,6 @@ namespace caelora::cli {
 
 namespace {
 
-std::string coordText(double lat, double lon) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f\u00b0 %c, %.2f\u00b0 %c", std::fabs(lat), lat < 0 ? 'S' : 'N',
-                  std::fabs(lon), lon < 0 ? 'W' : 'E');
-    return buf;
-}
-
 std::string qText(double q) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "q %+.3f", q);
