@@ -56,6 +56,13 @@ std::string utText(double jdUT) {
 
 std::string clockText(double jdUT) { return hhmm(minuteOf(jdUT)); }
 
+std::string coordText(double lat, double lon) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f\u00b0 %c, %.2f\u00b0 %c", std::fabs(lat), lat < 0 ? 'S' : 'N',
+                  std::fabs(lon), lon < 0 ? 'W' : 'E');
+    return buf;
+}
+
 std::size_t textWidth(const std::string& s) {
     std::size_t n = 0;
     for (const char c : s)
