@@ -134,6 +134,7 @@ Catalogue parseDocument(DocumentText text) {
     c.nameAt_ = indexOf(c.names, n);
     c.allNameAt_ = indexOf(c.allnames, n);
     c.STAR_LEX = StarLexicon(c.allnames, c.stars.mag);
+    c.STAR_INDEX = StarNameIndex(c.STAR_LEX.names());
 
     // FIGBYNAME over figures and others alike; names are unique across both.
     for (std::size_t i = 0; i < c.figures.size(); ++i)

@@ -13,6 +13,7 @@
 #include "data/checks.h"
 #include "data/cycles.h"
 #include "data/document_text.h"
+#include "data/star_name_index.h"
 #include "data/story_texts.h"
 #include "data/two_counts.h"
 #include "skylib/stars.h"
@@ -189,6 +190,7 @@ public:
     std::vector<float> MAG, CI;
     std::vector<double> vDate, HOR;   // 3N each, zero at load; the frame computation fills them
     StarLexicon STAR_LEX;
+    StarNameIndex STAR_INDEX;         // STAR_LEX's names by first letter, for linking texts
     const Figure* ORION = nullptr;   // never null after a successful load
     std::vector<int> FIGSTARS;        // stars of all figures, first appearance order
 

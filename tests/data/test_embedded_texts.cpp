@@ -201,3 +201,28 @@ TEST(EmbeddedTexts, TranslationsShareTheBlocksAtVerseStarts) {
         }
     }
 }
+
+// The first-letter index finds exactly what STAR_LEX finds, over the whole commentary.
+TEST(EmbeddedTexts, StarNameIndexAgreesWithTheLexiconOverTheCommentary) {
+    const Catalogue& c = catalogue();
+    ASSERT_EQ(c.STAR_INDEX.size(), c.STAR_LEX.names().size());
+    std::size_t found = 0;
+    const auto same = [&](const std::string& text) {
+        const auto a = c.STAR_INDEX.find(text);
+        const auto b = c.STAR_LEX.matches(text);
+        ASSERT_EQ(a.size(), b.size()) << text;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].pos, b[i].pos);
+            EXPECT_EQ(a[i].len, b[i].len);
+            EXPECT_EQ(a[i].star, b[i].star);
+        }
+        found += a.size();
+    };
+    for (const auto& chapter : c.corwent) {
+        for (const auto& section : chapter.sections) {
+            for (const auto& item : section.items) same(item.text);
+            for (const auto& note : section.notes) same(note.text);
+        }
+    }
+    EXPECT_GT(found, 100u);
+}
