@@ -38,8 +38,14 @@ void fail(const std::string& where, const std::string& what) {
     throw CatalogueError("catalogue: " + where + ": " + what);
 }
 
+std::string Node::path() const {
+    if (!parent_) return table_;
+    if (member_) return memberPath(parent_->path(), key_);
+    return parent_->path() + "[" + std::to_string(index_) + "]";
+}
+
 void Node::fail(const std::string& what) const {
-    tables::fail(path_, what);
+    tables::fail(path(), what);
 }
 
 std::string Node::memberPath(const std::string& path, std::string_view key) {
@@ -89,7 +95,7 @@ std::optional<Node> Node::find(std::string_view key) const {
         fail(std::string("expected a record, found ") + kindName(value_.type()));
     dom::element e;
     if (o.at_key(key).get(e) != simdjson::SUCCESS || e.is_null()) return std::nullopt;
-    return Node(e, memberPath(path_, key));
+    return Node(e, this, true, key, 0);
 }
 
 Node Node::field(std::string_view key) const {
@@ -106,6 +112,11 @@ std::size_t Node::size() const {
     dom::array a;
     if (value_.get(a) != simdjson::SUCCESS) fail("expected a list");
     return a.size();
+}
+
+void TableParser::reserve(std::size_t capacity) {
+    if (capacity > parser_.capacity() && parser_.allocate(capacity) != simdjson::SUCCESS)
+        throw CatalogueError("catalogue: out of memory for the text tables");
 }
 
 Node TableParser::parse(std::string_view table, std::string_view text, std::size_t readable) {

@@ -17,12 +17,13 @@ namespace caelora::tables {
 
 namespace dom = simdjson::dom;
 
-// One JSON value and the path that names it in messages.
+// One JSON value and where it is, for messages. The path is spelled out only when a
+// message needs it: a Node refers to its parent, which outlives it during the walk.
 class Node {
 public:
-    Node(dom::element value, std::string path) : value_(value), path_(std::move(path)) {}
+    Node(dom::element value, std::string table) : value_(value), table_(std::move(table)) {}
 
-    const std::string& path() const { return path_; }
+    std::string path() const;  // "story.chapters[3].decans[1]"
     [[noreturn]] void fail(const std::string& what) const;
 
     bool isNull() const { return value_.is_null(); }
@@ -47,7 +48,7 @@ public:
         if (value_.get(a) != simdjson::SUCCESS) fail("expected a list");
         std::size_t i = 0;
         for (dom::element e : a) {
-            f(Node(e, path_ + "[" + std::to_string(i) + "]"), i);
+            f(Node(e, this, false, {}, i), i);
             ++i;
         }
         return i;
@@ -58,21 +59,31 @@ public:
     template <class F> void eachMember(F&& f) const {
         dom::object o;
         if (value_.get(o) != simdjson::SUCCESS) fail("expected a record");
-        for (dom::key_value_pair kv : o) f(kv.key, Node(kv.value, memberPath(path_, kv.key)));
+        for (dom::key_value_pair kv : o) f(kv.key, Node(kv.value, this, true, kv.key, 0));
     }
 
     // "story.chapters" for a simple key, "bible.heads[\"0.1\"]" otherwise.
     static std::string memberPath(const std::string& path, std::string_view key);
 
 private:
+    // A member (key) or an element (index) of parent.
+    Node(dom::element value, const Node* parent, bool member, std::string_view key, std::size_t index)
+        : value_(value), parent_(parent), member_(member), key_(key), index_(index) {}
+
     dom::element value_;
-    std::string path_;
+    const Node* parent_ = nullptr;  // nullptr for a table's root
+    bool member_ = false;
+    std::string_view key_;          // the parser's or the caller's text, alive during the walk
+    std::size_t index_ = 0;
+    std::string table_;             // the root's name
 };
 
 // Parses one table's JSON text. text must stay readable for simdjson's padding past its
 // end (it lies inside the padded document). The root Node is named by table.
 class TableParser {
 public:
+    // Room for tables up to capacity bytes, so that reading them does not grow it.
+    void reserve(std::size_t capacity);
     Node parse(std::string_view table, std::string_view text, std::size_t readable);
 
 private:

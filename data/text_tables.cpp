@@ -3,6 +3,8 @@
 // as empty; whether a required one is present was checked before.
 #include "table_reader.h"
 
+#include <algorithm>
+
 namespace caelora {
 
 namespace tables {
@@ -22,6 +24,11 @@ void readTextTables(Catalogue& c, std::string_view document, std::size_t capacit
     const auto readable = [&](std::string_view part) {
         return capacity - static_cast<std::size_t>(part.data() - document.data());
     };
+    constexpr std::string_view KEYS[] = {"story", "verses", "versesAll", "corwent", "feastVerses", "seasons",
+                                         "todayOpeners", "checks", "twoCounts", "cycles"};
+    std::size_t largest = 0;
+    for (std::string_view key : KEYS) largest = std::max(largest, c.rawTable(key).size());
+    parser.reserve(largest);
     // Each table is read completely before the parser moves on to the next.
     const auto read = [&](std::string_view key, auto&& reader) {
         const std::string_view part = c.rawTable(key);
