@@ -3,6 +3,7 @@
 // FIGBYNAME, FIGSTARS, FIGOF, ASHL).
 #include "catalogue.h"
 #include "catalogue_build.h"
+#include "table_reader.h"
 
 #include <simdjson.h>
 
@@ -119,6 +120,7 @@ Catalogue parseDocument(DocumentText text) {
     checkFigures(c.figures, "figures", n);
     checkFigures(c.others, "others", n);
     checkCities(c.cities);
+    readTextTables(c, c.json_.view(), c.json_.capacity());
 
     // S and N: the prepared stars.
     c.S = sky::prepareStars(c.stars.ra, c.stars.dec, c.stars.pmra, c.stars.pmdec, c.stars.rad);
@@ -132,6 +134,7 @@ Catalogue parseDocument(DocumentText text) {
     c.nameAt_ = indexOf(c.names, n);
     c.allNameAt_ = indexOf(c.allnames, n);
     c.STAR_LEX = StarLexicon(c.allnames, c.stars.mag);
+    c.STAR_INDEX = StarNameIndex(c.STAR_LEX.names());
 
     // FIGBYNAME over figures and others alike; names are unique across both.
     for (std::size_t i = 0; i < c.figures.size(); ++i)
@@ -225,6 +228,18 @@ std::string_view Catalogue::nameOf(int star) const {
 std::string_view Catalogue::anyNameOf(int star) const {
     if (star < 0 || star >= N || allNameAt_[star] < 0) return {};
     return allnames[static_cast<std::size_t>(allNameAt_[star])].name;
+}
+
+const CorwentChapter* Catalogue::corwentOf(std::string_view sign) const {
+    for (const CorwentChapter& ch : corwent)
+        if (ch.sign == sign) return &ch;
+    return nullptr;
+}
+
+std::span<const FeastVerse> Catalogue::feastVersesOf(std::string_view id) const {
+    for (const FeastVerses& f : feastVerses)
+        if (f.id == id) return f.verses;
+    return {};
 }
 
 std::string_view Catalogue::rawTable(std::string_view key) const {

@@ -1,15 +1,21 @@
 // The catalogue document: every fixed table of the program (stars, names, figures,
 // gazetteer, lexicon and the texts) and the lookups built from it once at start.
 //
-// The tables the C++ side reads directly are parsed into plain structs. The text tables
-// read only by the panels (story, verses, corwent, bible ...) are kept as their raw JSON
-// text, a view into the decompressed document that the Catalogue owns; a reader parses
-// its own table when it needs it (rawTable("story")).
+// Every table is parsed into plain structs at load, so no panel reads JSON. The packed
+// Bible translations stay in the decompressed document that the Catalogue owns, and are
+// unpacked on first use (data/bible_text.h); rawTable gives any table's JSON text.
 //
 // Read-only after load; nothing here is thread-aware.
 #pragma once
 
+#include "data/bible.h"
+#include "data/calendar_texts.h"
+#include "data/checks.h"
+#include "data/cycles.h"
 #include "data/document_text.h"
+#include "data/star_name_index.h"
+#include "data/story_texts.h"
+#include "data/two_counts.h"
 #include "skylib/stars.h"
 
 #include <array>
@@ -162,12 +168,29 @@ public:
     Gazetteer cities;
     std::vector<AshlameFigure> ashlame;  // in the document's key order
 
+    // Text tables; a missing optional table reads as empty.
+    StoryTable story;
+    std::vector<StoryVerse> verses;        // top picks of each step
+    std::vector<StoryVerse> versesAll;     // every verse of each chapter
+    std::vector<CorwentChapter> corwent;   // in the document's key order
+    BibleIndex bible;                      // its packed texts point into the document
+    std::vector<FeastVerses> feastVerses;  // in the document's key order
+    std::vector<SeasonRow> seasons;        // Nisan to Adar
+    std::vector<VerseText> todayOpeners;
+    std::vector<CheckScene> checks;
+    TwoCountsTable twoCounts;
+    CyclesTable cycles;
+    // Rows left out at load because they could not be applied as written, one line each:
+    // "checks[2] (hezekiah): place \"Jerusalen\" is not a preset place; row left out".
+    std::vector<std::string> droppedRows;
+
     // Lookups, built once after parsing.
     sky::StarSet S;
     int N = 0;
     std::vector<float> MAG, CI;
     std::vector<double> vDate, HOR;   // 3N each, zero at load; the frame computation fills them
     StarLexicon STAR_LEX;
+    StarNameIndex STAR_INDEX;         // STAR_LEX's names by first letter, for linking texts
     const Figure* ORION = nullptr;   // never null after a successful load
     std::vector<int> FIGSTARS;        // stars of all figures, first appearance order
 
@@ -179,6 +202,8 @@ public:
     const AshlameEntry& entry(const AshlRef& r) const;
     std::string_view nameOf(int star) const;                     // NAMES; "" when none
     std::string_view anyNameOf(int star) const;                  // ALLN; "" when none
+    const CorwentChapter* corwentOf(std::string_view sign) const;  // nullptr when none
+    std::span<const FeastVerse> feastVersesOf(std::string_view id) const;
 
     // Raw JSON text of a top-level table ("story", "bible", ...); "" when absent.
     std::string_view rawTable(std::string_view key) const;

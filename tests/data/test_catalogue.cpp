@@ -68,7 +68,7 @@ TEST(CatalogueFixture, BuildsEveryLookup) {
     EXPECT_EQ(c.cities.rows[1].admin, -1);
     EXPECT_EQ(c.cities.rows[0].population, 8961989);
 
-    EXPECT_EQ(c.rawTable("story"), R"({"chapters":[],"books":[]})");
+    EXPECT_EQ(c.rawTable("story"), fixture::tables()["story"]);
     EXPECT_EQ(c.rawTable("nothing"), "");
 }
 
