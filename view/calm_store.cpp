@@ -1,10 +1,11 @@
 #include "view/calm_store.h"
 
+#include "view/file_commit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace caelora {
@@ -49,10 +50,8 @@ void CalmStore::save() const {
     if (dir_.isEmpty() || !QDir().mkpath(dir_)) return;
     QJsonObject o;
     for (const auto& [k, v] : values_) o.insert(QString::fromStdString(k), QString::fromStdString(v));
-    QSaveFile f(filePath());
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.write(QJsonDocument(o).toJson(QJsonDocument::Compact));
-    f.commit();  // a failed commit leaves the previous file intact; nothing is reported
+    // A failed write leaves the previous file intact; nothing is reported.
+    commitFileWhole(filePath(), QJsonDocument(o).toJson(QJsonDocument::Compact), ops_ ? *ops_ : diskWriteOps());
 }
 
 } // namespace caelora

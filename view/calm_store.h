@@ -2,9 +2,10 @@
 // "velmora."; get/set take the key without it.
 //
 // On disk it is one JSON object in <dir>/velmora.json, read once when opened and written
-// whole through QSaveFile (write to a temporary file, then rename), so a crash mid-write
-// never leaves a half-written value. An unreadable or corrupt file counts as empty; a failed
-// write is ignored. The folder is the platform's application-config folder unless the
+// whole (commitFileWhole: a temporary file, checked writes and fsync, then a rename), so a
+// crash or a full disk mid-write never leaves a half-written file; a failed write keeps the
+// previous file and is otherwise ignored. An unreadable or corrupt file counts as empty.
+// The folder is the platform's application-config folder unless the
 // program was started with --settings DIR.
 #pragma once
 
@@ -16,6 +17,8 @@
 
 namespace caelora {
 
+class FileWriteOps;
+
 class CalmStore {
 public:
     explicit CalmStore(QString dir);
@@ -26,11 +29,15 @@ public:
     QString filePath() const;
     static QString defaultDir();
 
+    // The disk steps of a write (tests make them fail); null means the real disk.
+    void setWriteOps(FileWriteOps* ops) { ops_ = ops; }
+
 private:
     void load();
     void save() const;
 
     QString dir_;
+    FileWriteOps* ops_ = nullptr;
     std::map<std::string, std::string> values_;  // full keys, "velmora." included
 };
 
