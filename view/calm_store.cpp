@@ -1,9 +1,9 @@
 #include "view/calm_store.h"
 
 #include "view/file_commit.h"
+#include "view/store_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
@@ -12,10 +12,9 @@ namespace caelora {
 
 namespace {
 constexpr const char* PREFIX = "velmora.";
-constexpr qint64 MAX_STORE_BYTES = 16 * 1024 * 1024;  // a store larger than this is not ours
 } // namespace
 
-CalmStore::CalmStore(QString dir) : dir_(std::move(dir)) { load(); }
+CalmStore::CalmStore(QString dir, FileWriteOps* ops) : dir_(std::move(dir)), ops_(ops) { load(); }
 
 QString CalmStore::defaultDir() {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
@@ -23,16 +22,31 @@ QString CalmStore::defaultDir() {
 
 QString CalmStore::filePath() const { return QDir(dir_).filePath(QStringLiteral("velmora.json")); }
 
+FileWriteOps& CalmStore::ops() const { return ops_ ? *ops_ : diskWriteOps(); }
+
+void CalmStore::setNote(const QString& note) {
+    if (note == note_) return;
+    note_ = note;
+    emit noteChanged(note_);
+}
+
 void CalmStore::load() {
-    QFile f(filePath());
-    if (!f.open(QIODevice::ReadOnly) || f.size() > MAX_STORE_BYTES) return;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
-    if (!doc.isObject()) return;
-    const QJsonObject o = doc.object();
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        if (it.key().startsWith(QLatin1String(PREFIX)) && it.value().isString())
-            values_[it.key().toStdString()] = it.value().toString().toStdString();
+    if (dir_.isEmpty()) return;
+    StoreFileRead r = readStoreFile(filePath());
+    values_ = std::move(r.values);
+    if (r.kind != StoreFileRead::Kind::damaged) return;
+    const QString aside = setStoreFileAside(filePath(), ops());
+    if (aside.isEmpty()) {
+        readOnly_ = true;
+        setNote(QString("Your settings file %1 could not be read, nor moved aside to keep it safe, so the "
+                        "choices you make now will not be kept.")
+                    .arg(QDir::toNativeSeparators(filePath())));
+        return;
     }
+    setNote(QString("Your settings file could not be read in full. The original is kept as %1, and what "
+                    "could be read from it is in use again.")
+                .arg(QDir::toNativeSeparators(aside)));
+    save();  // what was salvaged goes into a new file at once
 }
 
 std::optional<std::string> CalmStore::get(const std::string& key) const {
@@ -46,12 +60,12 @@ void CalmStore::set(const std::string& key, const std::string& value) {
     save();
 }
 
-void CalmStore::save() const {
-    if (dir_.isEmpty() || !QDir().mkpath(dir_)) return;
+void CalmStore::save() {
+    if (readOnly_ || dir_.isEmpty() || !QDir().mkpath(dir_)) return;
     QJsonObject o;
     for (const auto& [k, v] : values_) o.insert(QString::fromStdString(k), QString::fromStdString(v));
     // A failed write leaves the previous file intact; nothing is reported.
-    commitFileWhole(filePath(), QJsonDocument(o).toJson(QJsonDocument::Compact), ops_ ? *ops_ : diskWriteOps());
+    commitFileWhole(filePath(), QJsonDocument(o).toJson(QJsonDocument::Compact), ops());
 }
 
 } // namespace caelora

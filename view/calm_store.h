@@ -4,11 +4,16 @@
 // On disk it is one JSON object in <dir>/velmora.json, read once when opened and written
 // whole (commitFileWhole: a temporary file, checked writes and fsync, then a rename), so a
 // crash or a full disk mid-write never leaves a half-written file; a failed write keeps the
-// previous file and is otherwise ignored. An unreadable or corrupt file counts as empty.
-// The folder is the platform's application-config folder unless the
-// program was started with --settings DIR.
+// previous file and is otherwise ignored.
+//
+// A file that cannot be read in full is never written over: it is renamed aside
+// (velmora.json.unreadable-<time>), what could be salvaged from it stays in use and goes into
+// a new file, and `note` says so once for the panel to show. When it cannot even be moved,
+// the store keeps this run's changes in memory only. The folder is the platform's
+// application-config folder unless the program was started with --settings DIR.
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <map>
@@ -19,9 +24,12 @@ namespace caelora {
 
 class FileWriteOps;
 
-class CalmStore {
+class CalmStore : public QObject {
+    Q_OBJECT
 public:
-    explicit CalmStore(QString dir);
+    // `ops`: the disk steps of a write and of setting a file aside (tests make them fail);
+    // null means the real disk.
+    explicit CalmStore(QString dir, FileWriteOps* ops = nullptr);
 
     std::optional<std::string> get(const std::string& key) const;
     void set(const std::string& key, const std::string& value);
@@ -29,16 +37,27 @@ public:
     QString filePath() const;
     static QString defaultDir();
 
-    // The disk steps of a write (tests make them fail); null means the real disk.
     void setWriteOps(FileWriteOps* ops) { ops_ = ops; }
+
+    // What the user should know about the file (a damaged one set aside); empty when all is well.
+    QString note() const { return note_; }
+    // True when the file could not be read and could not be set aside: nothing is written.
+    bool readOnly() const { return readOnly_; }
+
+signals:
+    void noteChanged(const QString& note);
 
 private:
     void load();
-    void save() const;
+    void save();
+    FileWriteOps& ops() const;
+    void setNote(const QString& note);
 
     QString dir_;
     FileWriteOps* ops_ = nullptr;
     std::map<std::string, std::string> values_;  // full keys, "velmora." included
+    bool readOnly_ = false;
+    QString note_;
 };
 
 } // namespace caelora

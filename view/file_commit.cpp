@@ -1,5 +1,6 @@
 #include "view/file_commit.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -28,6 +29,8 @@ bool FileWriteOps::sync(QFileDevice& f) {
     return true;  // QSaveFile::commit syncs on the other platforms
 #endif
 }
+
+bool FileWriteOps::rename(const QString& from, const QString& to) { return QFile::rename(from, to); }
 
 FileWriteOps& diskWriteOps() {
     static FileWriteOps ops;

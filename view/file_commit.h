@@ -24,6 +24,8 @@ public:
     virtual bool flush(QFileDevice& f);
     // Forces the written bytes to the disk (fsync of the open handle).
     virtual bool sync(QFileDevice& f);
+    // Renames a file without replacing an existing one.
+    virtual bool rename(const QString& from, const QString& to);
 };
 
 // The real disk.

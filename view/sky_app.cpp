@@ -79,6 +79,14 @@ void SkyApp::buildPanelExtras() {
     locnote_ = note("locnote");
     p.slot("here")->addWidget(locnote_);
     locator_ = new Locator(*vm_, locnote_, this);
+    // A damaged settings file was set aside at start (or later): say so where it is seen.
+    auto* storeNote = note("storenote", store_->note());
+    storeNote->setVisible(!store_->note().isEmpty());
+    p.slot("here")->addWidget(storeNote);
+    connect(store_.get(), &CalmStore::noteChanged, storeNote, [storeNote](const QString& text) {
+        storeNote->setText(text);
+        storeNote->setVisible(!text.isEmpty());
+    });
     connect(here, &QPushButton::clicked, this, &SkyApp::useMyLocation);
 
     auto* reset = new QPushButton("Reset my choices");

@@ -1,6 +1,7 @@
 #include "panels/travel/saved_moments.h"
 
 #include "skylib/calendar.h"
+#include "view/json_salvage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -202,9 +203,19 @@ std::string SavedList::toJson() const {
 SavedList SavedList::fromJson(const std::optional<std::string>& text) {
     SavedList out;
     if (!text) return out;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(*text));
-    if (!doc.isArray()) return out;
-    for (const QJsonValue& v : doc.array()) {
+    const QByteArray bytes = QByteArray::fromStdString(*text);
+    QJsonArray entries;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    if (doc.isArray()) {
+        entries = doc.array();
+    } else {
+        // A list cut short or damaged part-way: every whole moment before the fault still counts.
+        for (const QByteArray& element : salvageArray(bytes).elements) {
+            const QJsonDocument one = QJsonDocument::fromJson(element);
+            if (one.isObject()) entries.append(one.object());
+        }
+    }
+    for (const QJsonValue& v : entries) {
         if (out.list_.size() == SAVED_MAX) break;
         if (!v.isObject()) continue;
         if (auto m = fromObject(v.toObject())) out.list_.push_back(std::move(*m));

@@ -77,7 +77,8 @@ public:
     // The JSON text stored under "saved".
     std::string toJson() const;
     // Parses a stored text: none or anything but a list gives an empty list; entries without a
-    // finite lat, lon and jd are dropped; at most SAVED_MAX are kept.
+    // finite lat, lon and jd are dropped; at most SAVED_MAX are kept. Of a list cut short or
+    // damaged part-way, the whole moments before the fault are kept.
     static SavedList fromJson(const std::optional<std::string>& text);
 
     // The older "story" record's dates become tagged moments at the front, when it holds a

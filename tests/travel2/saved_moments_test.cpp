@@ -107,6 +107,9 @@ TEST(SavedList, LoadingDropsEntriesWithoutFiniteLatLonAndJd) {
              Case{"null lon", std::string(R"([{"lat":1,"lon":null,"jd":2451545}])"), 0},
              Case{"non-objects among good ones",
                   std::string(R"([1,"x",null,{"lat":1,"lon":2,"jd":2451545},{"lat":3,"lon":4,"jd":2451546}])"), 2},
+             Case{"cut inside the second entry", std::string(R"([{"lat":1,"lon":2,"jd":2451545},{"lat":3,"lo)"), 1},
+             Case{"damaged after two entries",
+                  std::string(R"([{"lat":1,"lon":2,"jd":2451545},{"lat":3,"lon":4,"jd":2451546},}x{"lat":5}])"), 2},
          }) {
         EXPECT_EQ(SavedList::fromJson(c.text).size(), c.kept) << c.what;
     }

@@ -1,9 +1,14 @@
-// The settings store on disk: a write that fails part-way keeps the previous file.
+// The settings store on disk: a write that fails part-way keeps the previous file; a file
+// that cannot be read in full is set aside, never written over, and what it still holds is kept.
 #include "view/calm_store.h"
 #include "view/file_commit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,6 +26,16 @@ QByteArray readAll(const QString& path) {
 }
 
 QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QStringList setAside(const QString& dir) {
+    return QDir(dir).entryList({"velmora.json.unreadable-*"}, QDir::AllEntries | QDir::Hidden);
+}
 
 // One disk step fails as it would on a full disk.
 class FailingOps : public FileWriteOps {
@@ -97,4 +112,147 @@ TEST(CalmStoreWrite, AWriteRefusedByTheSystemKeepsThePreviousFile) {
 
     EXPECT_EQ(readAll(st.filePath()), before);
     EXPECT_EQ(filesIn(dir.path()), QStringList{"velmora.json"});
+}
+
+namespace {
+
+// Two saved moments with accented names, the preference record and one switch: the file a
+// returning user has.
+const std::string PREFS = R"({"proj":"dome","lim":5.5})";
+const std::string SAVED = R"([{"name":"Café","lat":48.85,"lon":2.35,"jd":2461000.5},)"
+                          R"({"name":"Zoë at dusk","lat":31.78,"lon":35.22,"jd":1733204.25}])";
+
+QByteArray goodFile() {
+    QTemporaryDir dir;
+    CalmStore st(dir.path());
+    st.set("prefs", PREFS);
+    st.set("saved", SAVED);
+    st.set("tv", "1");
+    return readAll(st.filePath());
+}
+
+QByteArray encoded(const QByteArray& utf8, QStringConverter::Encoding e, bool bom) {
+    QStringEncoder enc(e, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return enc(QString::fromUtf8(utf8));
+}
+
+QByteArray replacedOnce(QByteArray bytes, const QByteArray& from, const QByteArray& to) {
+    const qsizetype at = bytes.indexOf(from);
+    return at < 0 ? bytes : bytes.replace(at, from.size(), to);
+}
+
+} // namespace
+
+// Each damage once erased every saved moment at the first preferences write.
+TEST(CalmStoreDamage, WhatCanBeReadIsKeptAndTheFileIsSetAside) {
+    const QByteArray good = goodFile();
+    ASSERT_TRUE(good.startsWith("{\"velmora.prefs\""));
+    QJsonObject typed;  // "velmora.saved" holding the list itself rather than its text
+    typed["velmora.prefs"] = QString::fromStdString(PREFS);
+    typed["velmora.saved"] = QJsonDocument::fromJson(QByteArray::fromStdString(SAVED)).array();
+    typed["velmora.tv"] = "1";
+    const QByteArray savedAsList = QJsonDocument(typed).toJson(QJsonDocument::Compact);
+    const QByteArray huge = good.chopped(1) + R"(,"velmora.zz":")" + QByteArray(17 * 1024 * 1024, 'x') + "\"}";
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        std::optional<std::string> saved;  // what the saved list reads afterwards
+        bool tvKept;
+    };
+    const Case cases[] = {
+        {"cut by one byte", good.chopped(1), SAVED, true},
+        {"garbage after the end", good + "\n}}\x01garbage", SAVED, true},
+        {"one name not UTF-8 (a lone Latin-1 byte)", replacedOnce(good, "Zo\xC3\xAB", "Zo\xEB"), SAVED, true},
+        {"a stray byte 0xFF in a name", replacedOnce(good, "Caf\xC3\xA9", "Caf\xFF"),
+         QString::fromStdString(SAVED).replace("Café", "Cafÿ").toStdString(), true},
+        {"UTF-16 with a byte-order mark", encoded(good, QStringConverter::Utf16LE, true), SAVED, true},
+        {"UTF-16 big-endian without a mark", encoded(good, QStringConverter::Utf16BE, false), SAVED, true},
+        {"Latin-1 throughout", QString::fromUtf8(good).toLatin1(), SAVED, true},
+        {"17 MiB, over the size cap", huge, SAVED, true},
+        {"the saved list stored as a list, not as text", savedAsList,
+         QJsonDocument::fromJson(QByteArray::fromStdString(SAVED)).toJson(QJsonDocument::Compact).toStdString(), true},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        writeAll(QDir(dir.path()).filePath("velmora.json"), c.bytes);
+        CalmStore st(dir.path());
+        EXPECT_EQ(st.get("saved"), c.saved) << c.what;
+        EXPECT_EQ(st.get("prefs"), PREFS) << c.what;
+        EXPECT_EQ(st.get("tv").has_value(), c.tvKept) << c.what;
+
+        // The damaged file is kept byte for byte under a name of its own, and the note says where.
+        const QStringList aside = setAside(dir.path());
+        ASSERT_EQ(aside.size(), 1) << c.what;
+        EXPECT_EQ(readAll(QDir(dir.path()).filePath(aside[0])), c.bytes) << c.what;
+        EXPECT_TRUE(st.note().contains(aside[0])) << c.what;
+
+        // The next preferences write goes into a new, clean file and keeps the saved moments.
+        st.set("prefs", "{}");
+        CalmStore again(dir.path());
+        EXPECT_TRUE(again.note().isEmpty()) << c.what;
+        EXPECT_EQ(again.get("saved"), c.saved) << c.what;
+        EXPECT_EQ(setAside(dir.path()).size(), 1) << c.what;
+    }
+}
+
+// A file cut inside the saved list keeps the list's text up to the cut (the list's own reader
+// takes the whole moments from it) and every value before it.
+TEST(CalmStoreDamage, CutInsideAValueKeepsWhatCameBefore) {
+    const QByteArray good = goodFile();
+    const qsizetype inSaved = good.indexOf("Zo");
+    ASSERT_GT(inSaved, 0);
+    QTemporaryDir dir;
+    writeAll(QDir(dir.path()).filePath("velmora.json"), good.left(inSaved));
+    CalmStore st(dir.path());
+    EXPECT_EQ(st.get("prefs"), PREFS);
+    ASSERT_TRUE(st.get("saved"));
+    EXPECT_TRUE(SAVED.starts_with(*st.get("saved")));
+    EXPECT_FALSE(st.get("tv"));
+
+    // A plain value cut short is dropped: "17000" cut to "170" would read as another number.
+    writeAll(st.filePath(), R"({"velmora.prefs":"{}","velmora.touredAt":"1700)");
+    CalmStore cut(dir.path());
+    EXPECT_EQ(cut.get("prefs"), "{}");
+    EXPECT_FALSE(cut.get("touredAt"));
+}
+
+// Something that is not a file at all stands where the store should be.
+TEST(CalmStoreDamage, AFolderInThePlaceOfTheFileIsMovedAside) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("velmora.json"));
+    CalmStore st(dir.path());
+    EXPECT_FALSE(st.get("prefs"));
+    EXPECT_EQ(setAside(dir.path()).size(), 1);
+    st.set("prefs", "{}");
+    EXPECT_EQ(CalmStore(dir.path()).get("prefs"), "{}");
+}
+
+// When the damaged file cannot be moved, nothing is ever written over it.
+TEST(CalmStoreDamage, AFileThatCannotBeMovedIsNeverWritten) {
+    class NoRename : public FileWriteOps {
+    public:
+        bool rename(const QString&, const QString&) override { return false; }
+    } noRename;
+    QTemporaryDir dir;
+    const QByteArray damaged = goodFile().chopped(1);
+    writeAll(QDir(dir.path()).filePath("velmora.json"), damaged);
+    CalmStore st(dir.path(), &noRename);
+    EXPECT_TRUE(st.readOnly());
+    EXPECT_TRUE(st.note().contains("will not be kept"));
+    EXPECT_EQ(st.get("saved"), SAVED);  // still shown in this run
+    st.set("prefs", "{}");
+    EXPECT_EQ(st.get("prefs"), "{}");
+    EXPECT_EQ(readAll(st.filePath()), damaged);
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"velmora.json"});
+}
+
+TEST(CalmStoreDamage, AGoodFileIsLeftAloneAndGivesNoNote) {
+    QTemporaryDir dir;
+    writeAll(QDir(dir.path()).filePath("velmora.json"), goodFile());
+    CalmStore st(dir.path());
+    EXPECT_TRUE(st.note().isEmpty());
+    EXPECT_FALSE(st.readOnly());
+    EXPECT_EQ(st.get("saved"), SAVED);
+    EXPECT_TRUE(setAside(dir.path()).isEmpty());
 }
