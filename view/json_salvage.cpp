@@ -35,7 +35,9 @@ void appendLenient(QString& out, const char* data, qsizetype size, bool& fellBac
     const auto* s = reinterpret_cast<const unsigned char*>(data);
     for (qsizetype i = 0; i < size;) {
         if (s[i] < 0x80) {
-            out += QChar(s[i++]);
+            const qsizetype start = i;
+            while (i < size && s[i] < 0x80) ++i;
+            out += QLatin1String(data + start, i - start);
             continue;
         }
         const qsizetype len = wellFormedLength(s, i, size);
