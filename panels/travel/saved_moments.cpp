@@ -194,6 +194,21 @@ bool SavedList::anyRole() const {
     return false;
 }
 
+std::optional<std::size_t> SavedList::find(const SavedMoment& m, std::size_t hint) const {
+    auto same = [&m](const SavedMoment& o) {
+        return o.place == m.place && o.when == m.when && o.yr == m.yr && o.lat == m.lat && o.lon == m.lon &&
+               o.tz == m.tz && o.zone == m.zone && o.tzmode == m.tzmode && o.jd == m.jd && o.proj == m.proj &&
+               o.az == m.az && o.alt == m.alt && o.fov == m.fov;
+    };
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        if (!same(list_[i])) continue;
+        const auto dist = [hint](std::size_t k) { return k > hint ? k - hint : hint - k; };
+        if (!best || dist(i) < dist(*best)) best = i;
+    }
+    return best;
+}
+
 std::string SavedList::toJson() const {
     QJsonArray a;
     for (const SavedMoment& m : list_) a.append(toObject(m));

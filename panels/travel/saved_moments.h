@@ -73,6 +73,10 @@ public:
     // The moment carrying the role, if any.
     const SavedMoment* withRole(Role r) const;
     bool anyRole() const;
+    // Where `m` is in this list, judged by what a moment keeps from its saving (its place,
+    // moment and view; not its name or role, which change): of several equal ones the one
+    // nearest to `hint`. None when it is not in the list (removed in another window).
+    std::optional<std::size_t> find(const SavedMoment& m, std::size_t hint) const;
 
     // The JSON text stored under "saved".
     std::string toJson() const;

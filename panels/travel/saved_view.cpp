@@ -78,16 +78,28 @@ SavedView::SavedView(ViewModel& vm, CalmStore* store, QWidget* parent)
 void SavedView::load() {
     list_ = SavedList::fromJson(store_ ? store_->get("saved") : std::nullopt);
     if (store_) {
-        if (auto story = list_.carryOverStory(store_->get("story"))) {
-            save();
-            store_->set("story", *story);
-        }
+        const auto story = store_->get("story");
+        std::optional<std::string> rest;
+        if (SavedList(list_).carryOverStory(story)) edit([&](SavedList& l) { rest = l.carryOverStory(story); });
+        if (rest) store_->set("story", *rest);
     }
     renderSaved();
 }
 
 void SavedView::save() {
     if (store_) store_->set("saved", list_.toJson());
+}
+
+void SavedView::edit(const std::function<void(SavedList&)>& change) {
+    if (!store_) {
+        change(list_);
+        return;
+    }
+    store_->update("saved", [&](const std::optional<std::string>& current) {
+        list_ = SavedList::fromJson(current);
+        change(list_);
+        return list_.toJson();
+    });
 }
 
 void SavedView::renderSaved() {
@@ -153,15 +165,18 @@ void SavedView::saveCurrent(const std::string& searchText) {
     const std::string label = vm_.placeIndex < vm_.places.size() ? vm_.places[vm_.placeIndex].label : std::string();
     const std::string name = placeNameForSave(label, searchText, s.lat, s.lon);
     const sky::CivilDate c = vm_.getLocal();
-    list_.insertFront(momentOf(s, name, c.Y, c.M, c.D, c.hours));
-    save();
+    const SavedMoment m = momentOf(s, name, c.Y, c.M, c.D, c.hours);
+    edit([&](SavedList& l) { l.insertFront(m); });
     renderSaved();
     emit changed();
 }
 
 void SavedView::setRole(std::size_t i, Role r) {
-    list_.setRole(i, r);
-    save();
+    if (i >= list_.size()) return;
+    const SavedMoment shown = list_[i];
+    edit([&](SavedList& l) {
+        if (const auto j = l.find(shown, i)) l.setRole(*j, r);
+    });
     renderSaved();
     vm_.markDirty();
     emit changed();
@@ -169,17 +184,22 @@ void SavedView::setRole(std::size_t i, Role r) {
 
 void SavedView::rename(std::size_t i) {
     if (i >= list_.size() || !askName) return;
-    const auto answer = askName(QString::fromStdString(list_[i].name));
-    if (!answer || !list_.rename(i, answer->toStdString())) return;
-    save();
+    const SavedMoment shown = list_[i];
+    const auto answer = askName(QString::fromStdString(shown.name));
+    if (!answer || answer->trimmed().isEmpty()) return;
+    edit([&](SavedList& l) {
+        if (const auto j = l.find(shown, i)) l.rename(*j, answer->toStdString());
+    });
     renderSaved();
     emit changed();
 }
 
 void SavedView::remove(std::size_t i) {
     if (i >= list_.size()) return;
-    list_.remove(i);
-    save();
+    const SavedMoment shown = list_[i];
+    edit([&](SavedList& l) {
+        if (const auto j = l.find(shown, i)) l.remove(*j);
+    });
     renderSaved();
     vm_.markDirty();
     emit changed();

@@ -1,6 +1,11 @@
 // "My places and moments": the saved list `savedlist` with its rows and buttons, and the
 // operations behind them (saveCurrent, applySaved, rename, remove, setRole), each stored at
 // once under "saved" and re-rendered.
+//
+// Another window may change the same list. Each operation is therefore made on the list as
+// stored at that instant (CalmStore::update, under the store's lock), finding its moment there
+// by what the moment keeps from its saving, and the rows then show that list: a moment saved
+// elsewhere is kept, one removed elsewhere stays removed.
 #pragma once
 
 #include "panels/travel/saved_moments.h"
@@ -38,7 +43,10 @@ public:
 
     // SAVED.load with the one-time carry-over of the older "story" dates.
     void load();
+    // Stores the list as shown, whole (after changes made through list()).
     void save();
+    // Applies `change` to the freshest stored list, stores it and keeps it as the list shown.
+    void edit(const std::function<void(SavedList&)>& change);
     void renderSaved();
 
     // A new moment of the view on screen; `searchText` is the place search box's text.

@@ -110,6 +110,7 @@ TEST(SkiesPanel, SavingRenamingTaggingAndRemovingAreStoredAtOnce) {
     for (std::size_t i = 1; i < SAVED_MAX; ++i) saved->list().insertFront(saved->list()[0]);
     ASSERT_EQ(saved->list().size(), SAVED_MAX);
     saved->list().rename(SAVED_MAX - 1, "the oldest");
+    saved->save();  // changes made through list() are stored whole
     QTest::mouseClick(named<QPushButton>(f.window, "savebtn"), Qt::LeftButton);  // the 201st
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(saved->list().size(), SAVED_MAX);

@@ -5,9 +5,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -255,4 +256,58 @@ TEST(CalmStoreDamage, AGoodFileIsLeftAloneAndGivesNoNote) {
     EXPECT_FALSE(st.readOnly());
     EXPECT_EQ(st.get("saved"), SAVED);
     EXPECT_TRUE(setAside(dir.path()).isEmpty());
+}
+
+// Two windows share the folder: each write merges with what the other wrote.
+TEST(CalmStoreShared, TwoStoresOnOneFolderLoseNothing) {
+    QTemporaryDir dir;
+    CalmStore a(dir.path()), b(dir.path());
+    a.set("saved", SAVED);
+    b.set("prefs", PREFS);  // b never read "saved": it is taken from the file
+    a.set("tv", "1");
+    CalmStore fresh(dir.path());
+    EXPECT_EQ(fresh.get("saved"), SAVED);
+    EXPECT_EQ(fresh.get("prefs"), PREFS);
+    EXPECT_EQ(fresh.get("tv"), "1");
+    EXPECT_EQ(b.get("saved"), SAVED);  // and b sees it from its next write on
+
+    // The key a store wrote itself wins; the rest follow the file.
+    b.set("tv", "0");
+    a.set("prefs", "");
+    CalmStore later(dir.path());
+    EXPECT_EQ(later.get("tv"), "0");
+    EXPECT_EQ(later.get("prefs"), "");
+    EXPECT_EQ(later.get("saved"), SAVED);
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"velmora.json"});  // the lock is gone again
+}
+
+TEST(CalmStoreShared, UpdateStartsFromTheFreshestValue) {
+    QTemporaryDir dir;
+    CalmStore a(dir.path()), b(dir.path());
+    const auto append = [](const char* more) {
+        return [more](const std::optional<std::string>& v) { return v.value_or("") + more; };
+    };
+    a.update("n", append("a"));
+    EXPECT_EQ(b.update("n", append("b")), "ab");
+    EXPECT_EQ(a.update("n", append("c")), "abc");
+    EXPECT_EQ(CalmStore(dir.path()).get("n"), "abc");
+}
+
+// While another process holds the lock the value is kept in this run and written with the
+// next write that gets the lock.
+TEST(CalmStoreShared, AHeldLockPostponesTheWrite) {
+    QTemporaryDir dir;
+    CalmStore st(dir.path());
+    st.set("tv", "1");
+    {
+        QLockFile held(st.filePath() + ".lock");
+        ASSERT_TRUE(held.lock());
+        st.set("prefs", PREFS);  // waits about a second, then gives up
+        EXPECT_EQ(st.get("prefs"), PREFS);
+        EXPECT_FALSE(CalmStore(dir.path()).get("prefs"));
+    }
+    st.set("trans", "kjv");
+    CalmStore fresh(dir.path());
+    EXPECT_EQ(fresh.get("prefs"), PREFS);
+    EXPECT_EQ(fresh.get("trans"), "kjv");
 }
