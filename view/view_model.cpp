@@ -3,6 +3,7 @@
 #include "view/calm_store.h"
 #include "view/framing.h"
 #include "view/local_time.h"
+#include "view/moment_range.h"
 #include "view/seams.h"
 
 #include <QString>
@@ -42,7 +43,10 @@ void ViewModel::step(double hours) {
 }
 
 void ViewModel::setJd(double jdUT) {
-    state.jdUT = jdUT;
+    // A moment from outside (a stored one, a computed jump) is held inside the span the
+    // calendars can show; without a number there is no moment to go to.
+    if (!std::isfinite(jdUT)) return;
+    state.jdUT = clampToShownRange(jdUT);
     markDirty();
 }
 
@@ -82,7 +86,7 @@ void ViewModel::setProj(Proj p) {
 }
 
 void ViewModel::setFov(double fov) {
-    state.fov = std::clamp(fov, 12.0, 170.0);
+    state.fov = std::clamp(fov, FOV_MIN_DEG, FOV_MAX_DEG);
     markDirty();
     syncControls(false);
     emit relayoutRequested();
@@ -160,7 +164,7 @@ void ViewModel::setTzMode(TzMode m) {
 
 void ViewModel::setTz(double hours) {
     const sky::CivilDate c = getLocal();
-    state.tz = std::isfinite(hours) ? std::clamp(hours, -12.0, 14.0) : 0.0;
+    state.tz = std::isfinite(hours) ? std::clamp(hours, TZ_MIN_H, TZ_MAX_H) : 0.0;
     state.zone.reset();
     setLocal(c.Y, c.M, c.D, c.hours);
     syncControls(true);

@@ -46,7 +46,9 @@ public:
     void fromInputs(const DateInputs& in);
     void fromInputsKeepUT();
     void step(double hours);
-    void setJd(double jdUT);  // a jump to a moment (start-up, location, scenes)
+    // A jump to a moment (start-up, location, scenes, saved moments), held within
+    // JD_FIRST .. JD_LAST; a value that is not a number changes nothing.
+    void setJd(double jdUT);
 
     // Running time.
     void setPlay(bool on, int dir);

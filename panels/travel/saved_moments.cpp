@@ -2,6 +2,7 @@
 
 #include "skylib/calendar.h"
 #include "view/json_salvage.h"
+#include "view/moment_range.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,9 +59,15 @@ QJsonObject toObject(const SavedMoment& m) {
     return o;
 }
 
+// A moment is kept only when its place, moment and offset lie in the ranges the program can
+// show: a date far outside them once ended the program at the click on its row. The view
+// fields are brought into range instead; they do not make the moment.
 std::optional<SavedMoment> fromObject(const QJsonObject& o) {
     const auto lat = finiteNumber(o["lat"]), lon = finiteNumber(o["lon"]), jd = finiteNumber(o["jd"]);
     if (!lat || !lon || !jd) return std::nullopt;
+    if (std::fabs(*lat) > LAT_LIMIT_DEG || std::fabs(*lon) > LON_LIMIT_DEG || !inShownRange(*jd)) return std::nullopt;
+    const double tz = finiteNumber(o["tz"]).value_or(0);
+    if (tz < TZ_MIN_H || tz > TZ_MAX_H) return std::nullopt;
     SavedMoment m;
     m.name = o["name"].toString().toStdString();
     m.place = o["place"].toString().toStdString();
@@ -69,13 +76,13 @@ std::optional<SavedMoment> fromObject(const QJsonObject& o) {
     m.lat = *lat;
     m.lon = *lon;
     m.jd = *jd;
-    m.tz = finiteNumber(o["tz"]).value_or(0);
+    m.tz = tz;
     if (o["zone"].isString() && !o["zone"].toString().isEmpty()) m.zone = o["zone"].toString().toStdString();
     m.tzmode = o["tzmode"].toString() == "lmt" ? TzMode::lmt : TzMode::clock;
     m.proj = projFromName(o["proj"].toString().toStdString()).value_or(Proj::camera);
-    m.az = finiteNumber(o["az"]).value_or(180);
-    m.alt = finiteNumber(o["alt"]).value_or(45);
-    m.fov = finiteNumber(o["fov"]).value_or(100);
+    m.az = sky::norm360(finiteNumber(o["az"]).value_or(180));
+    m.alt = std::clamp(finiteNumber(o["alt"]).value_or(45), -90.0, 90.0);
+    m.fov = std::clamp(finiteNumber(o["fov"]).value_or(100), FOV_MIN_DEG, FOV_MAX_DEG);
     m.role = roleFromKey(o["role"].toString().toStdString());
     return m;
 }
@@ -232,8 +239,9 @@ SavedList SavedList::fromJson(const std::optional<std::string>& text) {
     }
     for (const QJsonValue& v : entries) {
         if (out.list_.size() == SAVED_MAX) break;
-        if (!v.isObject()) continue;
-        if (auto m = fromObject(v.toObject())) out.list_.push_back(std::move(*m));
+        auto m = v.isObject() ? fromObject(v.toObject()) : std::nullopt;
+        if (m) out.list_.push_back(std::move(*m));
+        else ++out.dropped_;
     }
     return out;
 }
@@ -247,6 +255,7 @@ std::optional<std::string> SavedList::carryOverStory(const std::optional<std::st
     const auto turn = parseDate(o["turn"]);
     if (!birth && !turn) return std::nullopt;
 
+    std::size_t carried = 0;
     auto carry = [&](Role role, const YMD& d, double hours, std::string name) {
         const char* latKey = role == Role::birth ? "birthLat" : "turnLat";
         const char* lonKey = role == Role::birth ? "birthLon" : "turnLon";
@@ -263,12 +272,14 @@ std::optional<std::string> SavedList::carryOverStory(const std::optional<std::st
         m.tzmode = TzMode::lmt;
         // Local Sun time: the local reading less the longitude's share of a day.
         m.jd = sky::jdFromCal(d.Y, d.M, d.D, hours) - lon / 360;
+        if (!inShownRange(m.jd) || std::fabs(lat) > LAT_LIMIT_DEG || std::fabs(lon) > LON_LIMIT_DEG) return;
         m.proj = Proj::camera;
         m.az = 180;
         m.alt = 45;
         m.fov = 100;
         m.role = role;
         insertFront(std::move(m));
+        ++carried;
     };
     // The turn goes in first so that the birthday ends up at the very front.
     if (turn) {
@@ -277,6 +288,7 @@ std::optional<std::string> SavedList::carryOverStory(const std::optional<std::st
               label.isEmpty() ? std::string(roleInfo(Role::turn).name) : label.toStdString());
     }
     if (birth) carry(Role::birth, *birth, 12.0, std::string(roleInfo(Role::birth).name));
+    if (carried == 0) return std::nullopt;  // dates outside the range shown: the record stays as it was
 
     QJsonObject rest;
     rest["on"] = o["on"].toBool(false);

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,6 +23,15 @@ std::string placeNameForSave(const std::string& placeLabel, const std::string& s
     if (label.isEmpty() || label.startsWith("Custom"))
         return (QString::number(lat, 'f', 2) + "°, " + QString::number(lon, 'f', 2) + "°").toStdString();
     return placeLabel;
+}
+
+QString droppedNote(std::size_t dropped) {
+    if (dropped == 0) return {};
+    const QString n = QLocale(QLocale::English).toString(static_cast<qulonglong>(dropped));
+    return dropped == 1 ? "1 saved moment was left out because its date, place or time offset is out of range "
+                          "(dates run from 13,001 BC to AD 12,800)."
+                        : n + " saved moments were left out because their dates, places or time offsets are out of "
+                              "range (dates run from 13,001 BC to AD 12,800).";
 }
 
 void applySaved(ViewModel& vm, const SavedMoment& m) {
@@ -68,6 +78,12 @@ SavedView::SavedView(ViewModel& vm, CalmStore* store, QWidget* parent)
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(2);
     lay->addWidget(rowsBox);
+    note_ = new QLabel;
+    note_->setObjectName("savednote");
+    note_->setWordWrap(true);
+    note_->setStyleSheet("color:#8f9ab8;font-size:12px;");
+    note_->hide();
+    lay->addWidget(note_);
     askName = [this](const QString& current) -> std::optional<QString> {
         bool ok = false;
         const QString s = QInputDialog::getText(window(), "Rename", "Name this moment", QLineEdit::Normal, current, &ok);
@@ -77,6 +93,8 @@ SavedView::SavedView(ViewModel& vm, CalmStore* store, QWidget* parent)
 
 void SavedView::load() {
     list_ = SavedList::fromJson(store_ ? store_->get("saved") : std::nullopt);
+    note_->setText(droppedNote(list_.dropped()));
+    note_->setVisible(list_.dropped() > 0);
     if (store_) {
         const auto story = store_->get("story");
         std::optional<std::string> rest;
