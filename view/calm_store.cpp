@@ -90,6 +90,9 @@ bool CalmStore::save(const std::string* key, const Change* change) {
         setNote(QString("Your settings file could not be read in full. The original is kept as %1, and what "
                         "could be read from it is in use again.")
                     .arg(QDir::toNativeSeparators(aside)));
+        // Until it is written, what was salvaged exists only here: it is kept as this store's own.
+        for (const auto& [k, v] : disk.values)
+            if (pending_.insert(k).second) values_[k] = v;
     }
     std::map<std::string, std::string> merged = std::move(disk.values);
     for (const std::string& k : pending_) merged[k] = values_[k];

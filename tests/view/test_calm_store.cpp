@@ -218,6 +218,25 @@ TEST(CalmStoreDamage, CutInsideAValueKeepsWhatCameBefore) {
     EXPECT_FALSE(cut.get("touredAt"));
 }
 
+// The damaged file is set aside but the new one cannot be written (a full disk): what was
+// salvaged goes with the next write that succeeds.
+TEST(CalmStoreDamage, SalvageNotYetWrittenIsKeptForTheNextWrite) {
+    QTemporaryDir dir;
+    writeAll(QDir(dir.path()).filePath("velmora.json"), goodFile().chopped(1));
+    FailingOps full(FailingOps::Step::write);
+    CalmStore st(dir.path(), &full);
+    EXPECT_EQ(setAside(dir.path()).size(), 1);
+    EXPECT_FALSE(QFile::exists(st.filePath()));
+    st.set("tv", "0");
+    st.setWriteOps(nullptr);
+    st.set("trans", "kjv");
+    CalmStore fresh(dir.path());
+    EXPECT_EQ(fresh.get("saved"), SAVED);
+    EXPECT_EQ(fresh.get("prefs"), PREFS);
+    EXPECT_EQ(fresh.get("tv"), "0");
+    EXPECT_EQ(fresh.get("trans"), "kjv");
+}
+
 // Something that is not a file at all stands where the store should be.
 TEST(CalmStoreDamage, AFolderInThePlaceOfTheFileIsMovedAside) {
     QTemporaryDir dir;
