@@ -27,10 +27,13 @@ QString applyLocationFailure(ViewModel& vm, LocationFailure f);
 class Locator : public QObject {
     Q_OBJECT
 public:
-    Locator(ViewModel& vm, QLabel* note, QObject* parent = nullptr);
+    // `source`: the location service to ask (tests pass their own); null asks the platform's.
+    Locator(ViewModel& vm, QLabel* note, QObject* parent = nullptr, QGeoPositionInfoSource* source = nullptr);
     void useMyLocation();
+    bool pending() const { return pending_; }
 
 private:
+    void attach(QGeoPositionInfoSource* source);
     void finish();
     void fail(LocationFailure f);
 

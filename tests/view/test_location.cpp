@@ -2,7 +2,13 @@
 #include "view/location.h"
 #include "view/view_model.h"
 
+#include <QDateTime>
+#include <QGeoPositionInfoSource>
+#include <QLabel>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace caelora;
 
@@ -45,4 +51,52 @@ TEST(Location, FailureAfterASceneJumpFallsBackToOrlando) {
     EXPECT_FALSE(vm.state.zone);
     EXPECT_TRUE(note.contains("over Orlando, Florida."));
     EXPECT_TRUE(note.contains("not allowed to use your location"));
+}
+
+namespace {
+
+// A location service that answers when the test says so.
+class FakeSource : public QGeoPositionInfoSource {
+public:
+    FakeSource() : QGeoPositionInfoSource(nullptr) {}
+    QGeoPositionInfo lastKnownPosition(bool) const override { return {}; }
+    PositioningMethods supportedPositioningMethods() const override { return AllPositioningMethods; }
+    int minimumUpdateInterval() const override { return 0; }
+    Error error() const override { return NoError; }
+    void startUpdates() override {}
+    void stopUpdates() override {}
+    void requestUpdate(int) override { ++requests; }
+
+    void answer() { emit positionUpdated(QGeoPositionInfo(QGeoCoordinate(51.4779, -0.0015), QDateTime::currentDateTimeUtc())); }
+    void timeOut() { emit errorOccurred(UpdateTimeoutError); }
+    int requests = 0;
+};
+
+struct Asked {
+    ViewModel vm;
+    QLabel note;
+    FakeSource source;
+    Locator locator{vm, &note, nullptr, &source};
+    Asked() {
+        vm.setJd(2451545);
+        locator.useMyLocation();
+    }
+};
+
+} // namespace
+
+// The service's answer and its errors reach the view (connected once per source).
+TEST(Location, TheServicesAnswerAndErrorsArrive) {
+    {
+        Asked a;
+        a.source.answer();
+        EXPECT_FALSE(a.locator.pending());
+        EXPECT_EQ(a.vm.places[0].label, HERE_PLACE);
+        EXPECT_EQ(a.vm.state.lat, 51.48);
+        EXPECT_TRUE(a.note.text().isEmpty());
+    }
+    Asked a;
+    a.source.timeOut();
+    EXPECT_FALSE(a.locator.pending());
+    EXPECT_TRUE(a.note.text().contains("(it took too long)"));
 }
