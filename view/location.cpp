@@ -79,6 +79,7 @@ void Locator::useMyLocation() {
     }
     note_->setText("Finding where you are…");
     pending_ = true;
+    askedAt_ = vm_.placeTimeGeneration();
     if (!source_) {
 #if defined(Q_OS_LINUX)
         // The location service (GeoClue) lives on the system bus; without one there is nobody to ask.
@@ -105,6 +106,7 @@ void Locator::attach(QGeoPositionInfoSource* source) {
         const bool fresh = info.timestamp().isValid() &&
                            info.timestamp().msecsTo(QDateTime::currentDateTimeUtc()) <= LOCATION_MAX_AGE_MS;
         if (!info.isValid() || !fresh) return;
+        if (overtaken()) return;
         finish();
         const double off = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
         applyLocation(vm_, info.coordinate().latitude(), info.coordinate().longitude(), off);
@@ -127,8 +129,17 @@ void Locator::finish() {
     guard_.stop();
 }
 
+void Locator::rebase() { askedAt_ = vm_.placeTimeGeneration(); }
+
+bool Locator::overtaken() {
+    if (vm_.placeTimeGeneration() == askedAt_) return false;
+    finish();
+    note_->clear();  // "Finding where you are…" no longer applies
+    return true;
+}
+
 void Locator::fail(LocationFailure f) {
-    if (!pending_) return;
+    if (!pending_ || overtaken()) return;
     finish();
     note_->setText(applyLocationFailure(vm_, f));
 }

@@ -141,6 +141,7 @@ void SkyApp::start() {
     const bool calm = enterCalm && enterCalm();
     vm.calm = calm;
     if (!calm) vm.prefsRestore();
+    locator_->rebase();  // start-up's own steps after the request are not the user's choices
     if (!opts_.headless) {
         loop_->start();
         if (afterStart) QTimer::singleShot(600, this, [this] { afterStart(); });

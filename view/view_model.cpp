@@ -19,6 +19,7 @@ ViewModel::ViewModel(CalmStore* store, QObject* parent) : QObject(parent), store
 
 void ViewModel::setLocal(int Y, int M, double D, double hours) {
     state.jdUT = jdFromLocal(state, Y, M, D, hours);
+    placeTimeChanged();
     markDirty();
 }
 
@@ -38,6 +39,7 @@ void ViewModel::fromInputsKeepUT() {
 
 void ViewModel::step(double hours) {
     state.jdUT += hours / 24;
+    placeTimeChanged();
     markDirty();
     syncControls(true);
 }
@@ -47,6 +49,7 @@ void ViewModel::setJd(double jdUT) {
     // calendars can show; without a number there is no moment to go to.
     if (!std::isfinite(jdUT)) return;
     state.jdUT = clampToShownRange(jdUT);
+    placeTimeChanged();
     markDirty();
 }
 
@@ -55,6 +58,7 @@ void ViewModel::setJd(double jdUT) {
 void ViewModel::setPlay(bool on, int dir) {
     // From rest the rate ramps up from 0; a change of direction while running eases through.
     if (!on || !state.playing) vw.effRate = 0;
+    if (on) placeTimeChanged();  // running time moves the moment
     state.playing = on;
     state.dir = dir < 0 ? -1 : 1;
     emit frameClockReset();
@@ -130,6 +134,7 @@ std::vector<Proj> ViewModel::offeredViews() const {
 void ViewModel::applyPlace(std::size_t i) {
     if (i >= places.size()) return;
     placeIndex = i;
+    placeTimeChanged();
     const PlaceEntry& e = places[i];
     if (e.hasCoords()) {
         state.lat = *e.lat;
@@ -151,6 +156,7 @@ void ViewModel::setLatLon(double lat, double lon) {
     state.lon = std::isfinite(lon) ? std::clamp(lon, -180.0, 180.0) : 0.0;
     placeFromScene = false;
     placeIndex = places.customIndex();
+    placeTimeChanged();
     markDirty();
     syncControls(true);
 }

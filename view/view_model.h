@@ -12,6 +12,7 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
     bool ownFrame = false;       // "Use the scene's own framing"
 
     CalmStore* store() const { return store_; }
+
+    // Counts the changes of place or moment made through the operations below (starting time
+    // included). A late answer (the location) compares it with the count at its asking and
+    // gives way when the user has moved on in between.
+    std::uint64_t placeTimeGeneration() const { return placeTimeGen_; }
 
     void markDirty() { state.dirty = true; }
     void syncControls(bool force) { emit syncRequested(force); }
@@ -88,7 +94,10 @@ signals:
     void frameClockReset();      // no time jump follows a pause
 
 private:
+    void placeTimeChanged() { ++placeTimeGen_; }
+
     CalmStore* store_;
+    std::uint64_t placeTimeGen_ = 0;
     PrefsTicker ticker_;
 };
 
