@@ -87,6 +87,14 @@ void SkyApp::buildPanelExtras() {
     connect(vm_.get(), &ViewModel::syncRequested, this, [this](bool force) {
         if (force) status_->hide();
     });
+    // A damaged settings file was set aside at start (or later): say so where it is seen.
+    auto* storeNote = note("storenote", store_->note());
+    storeNote->setVisible(!store_->note().isEmpty());
+    p.slot("here")->addWidget(storeNote);
+    connect(store_.get(), &CalmStore::noteChanged, storeNote, [storeNote](const QString& text) {
+        storeNote->setText(text);
+        storeNote->setVisible(!text.isEmpty());
+    });
 
     auto* reset = new QPushButton("Reset my choices");
     reset_ = reset;
@@ -154,6 +162,7 @@ void SkyApp::start() {
     const bool calm = enterCalm && enterCalm();
     vm.calm = calm;
     if (!calm) vm.prefsRestore();
+    startupSettled.run();
     if (!opts_.headless) {
         loop_->start();
         if (afterStart) QTimer::singleShot(600, this, [this] { afterStart(); });

@@ -67,6 +67,9 @@ public:
 
     // "Use my location and time": set by the places feature, which owns the location service.
     std::function<void()> requestLocation;
+    // After start-up's own steps (place, moment, the saved choices): what changes from here
+    // on is the user's doing.
+    Broadcast<> startupSettled;
     // Called by start() after the choices are restored; a later feature (the calm first
     // visit) may replace it and return true to skip restoring.
     std::function<bool()> enterCalm;

@@ -3,6 +3,7 @@
 #include "app/calm_store.h"
 #include "sky/framing.h"
 #include "sky/local_time.h"
+#include "sky/moment_range.h"
 #include "view/diagram_view.h"
 
 #include <QString>
@@ -18,6 +19,7 @@ ViewModel::ViewModel(CalmStore* store, QObject* parent) : QObject(parent), store
 
 void ViewModel::setLocal(int Y, int M, double D, double hours) {
     state.jdUT = jdFromLocal(state, Y, M, D, hours);
+    placeTimeChanged();
     markDirty();
 }
 
@@ -37,12 +39,17 @@ void ViewModel::fromInputsKeepUT() {
 
 void ViewModel::step(double hours) {
     state.jdUT += hours / 24;
+    placeTimeChanged();
     markDirty();
     syncControls(true);
 }
 
 void ViewModel::setJd(double jdUT) {
-    state.jdUT = jdUT;
+    // A moment from outside (a stored one, a computed jump) is held inside the span the
+    // calendars can show; without a number there is no moment to go to.
+    if (!std::isfinite(jdUT)) return;
+    state.jdUT = clampToShownRange(jdUT);
+    placeTimeChanged();
     markDirty();
 }
 
@@ -51,6 +58,7 @@ void ViewModel::setJd(double jdUT) {
 void ViewModel::setPlay(bool on, int dir) {
     // From rest the rate ramps up from 0; a change of direction while running eases through.
     if (!on || !state.playing) vw.effRate = 0;
+    if (on) placeTimeChanged();  // running time moves the moment
     state.playing = on;
     state.dir = dir < 0 ? -1 : 1;
     emit frameClockReset();
@@ -82,7 +90,7 @@ void ViewModel::setProj(Proj p) {
 }
 
 void ViewModel::setFov(double fov) {
-    state.fov = std::clamp(fov, 12.0, 170.0);
+    state.fov = std::clamp(fov, FOV_MIN_DEG, FOV_MAX_DEG);
     markDirty();
     syncControls(false);
     emit relayoutRequested();
@@ -125,6 +133,7 @@ std::vector<Proj> ViewModel::offeredViews() const {
 void ViewModel::applyPlace(std::size_t i) {
     if (i >= places.size()) return;
     placeIndex = i;
+    placeTimeChanged();
     const PlaceEntry& e = places[i];
     if (e.hasCoords()) {
         state.lat = *e.lat;
@@ -146,6 +155,7 @@ void ViewModel::setLatLon(double lat, double lon) {
     state.lon = std::isfinite(lon) ? std::clamp(lon, -180.0, 180.0) : 0.0;
     placeFromScene = false;
     placeIndex = places.customIndex();
+    placeTimeChanged();
     markDirty();
     syncControls(true);
 }
@@ -159,7 +169,7 @@ void ViewModel::setTzMode(TzMode m) {
 
 void ViewModel::setTz(double hours) {
     const sky::CivilDate c = getLocal();
-    state.tz = std::isfinite(hours) ? std::clamp(hours, -12.0, 14.0) : 0.0;
+    state.tz = std::isfinite(hours) ? std::clamp(hours, TZ_MIN_H, TZ_MAX_H) : 0.0;
     state.zone.reset();
     setLocal(c.Y, c.M, c.D, c.hours);
     syncControls(true);

@@ -12,6 +12,7 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ public:
 
     CalmStore* store() const { return store_; }
 
+    // Counts the changes of place or moment made through the operations below (starting time
+    // included). A late answer (the location) compares it with the count at its asking and
+    // gives way when the user has moved on in between.
+    std::uint64_t placeTimeGeneration() const { return placeTimeGen_; }
+
     void markDirty() { state.dirty = true; }
     void syncControls(bool force) { emit syncRequested(force); }
 
@@ -46,7 +52,9 @@ public:
     void fromInputs(const DateInputs& in);
     void fromInputsKeepUT();
     void step(double hours);
-    void setJd(double jdUT);  // a jump to a moment (start-up, location, scenes)
+    // A jump to a moment (start-up, location, scenes, saved moments), held within
+    // JD_FIRST .. JD_LAST; a value that is not a number changes nothing.
+    void setJd(double jdUT);
 
     // Running time.
     void setPlay(bool on, int dir);
@@ -98,7 +106,10 @@ signals:
     void frameClockReset();      // no time jump follows a pause
 
 private:
+    void placeTimeChanged() { ++placeTimeGen_; }
+
     CalmStore* store_;
+    std::uint64_t placeTimeGen_ = 0;
     PrefsTicker ticker_;
 };
 

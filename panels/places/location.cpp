@@ -60,11 +60,13 @@ QString applyLocationFailure(ViewModel& vm, LocationFailure f) {
            ". Choose your place under Any Place.";
 }
 
-Locator::Locator(ViewModel& vm, QLabel* note, QObject* parent) : QObject(parent), vm_(vm), note_(note) {
+Locator::Locator(ViewModel& vm, QLabel* note, QObject* parent, QGeoPositionInfoSource* source)
+    : QObject(parent), vm_(vm), note_(note), source_(source) {
     guard_.setSingleShot(true);
     // Our own time-out: some sources never answer at all (platform notes: geoclue without D-Bus).
     guard_.setInterval(LOCATION_TIMEOUT_MS + 500);
     connect(&guard_, &QTimer::timeout, this, [this] { fail(LocationFailure::timeout); });
+    if (source_) attach(source_);
 }
 
 void Locator::useMyLocation() {
@@ -77,29 +79,40 @@ void Locator::useMyLocation() {
     }
     note_->setText("Finding where you are…");
     pending_ = true;
+    askedAt_ = vm_.placeTimeGeneration();
+    if (!source_) {
 #if defined(Q_OS_LINUX)
-    // The location service (GeoClue) lives on the system bus; without one there is nobody to ask.
-    if (!QFile::exists("/run/dbus/system_bus_socket")) {
-        QTimer::singleShot(0, this, [this] { fail(LocationFailure::unavailable); });
-        return;
-    }
+        // The location service (GeoClue) lives on the system bus; without one there is nobody to ask.
+        if (!QFile::exists("/run/dbus/system_bus_socket")) {
+            QTimer::singleShot(0, this, [this] { fail(LocationFailure::unavailable); });
+            return;
+        }
 #endif
-    if (!source_) source_ = QGeoPositionInfoSource::createDefaultSource(this);
+        source_ = QGeoPositionInfoSource::createDefaultSource(this);
+        if (source_) attach(source_);
+    }
     if (!source_) {
         QTimer::singleShot(0, this, [this] { fail(LocationFailure::unavailable); });
         return;
     }
-    connect(source_, &QGeoPositionInfoSource::positionUpdated, this, [this](const QGeoPositionInfo& info) {
+    guard_.start();
+    source_->requestUpdate(LOCATION_TIMEOUT_MS);
+}
+
+void Locator::attach(QGeoPositionInfoSource* source) {
+    // Once per source: Qt 6 refuses a unique connection to a lambda (no reply would arrive).
+    connect(source, &QGeoPositionInfoSource::positionUpdated, this, [this](const QGeoPositionInfo& info) {
         if (!pending_) return;
         const bool fresh = info.timestamp().isValid() &&
                            info.timestamp().msecsTo(QDateTime::currentDateTimeUtc()) <= LOCATION_MAX_AGE_MS;
         if (!info.isValid() || !fresh) return;
+        if (overtaken()) return;
         finish();
         const double off = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
         applyLocation(vm_, info.coordinate().latitude(), info.coordinate().longitude(), off);
         note_->clear();
-    }, Qt::UniqueConnection);
-    connect(source_, &QGeoPositionInfoSource::errorOccurred, this, [this](QGeoPositionInfoSource::Error e) {
+    });
+    connect(source, &QGeoPositionInfoSource::errorOccurred, this, [this](QGeoPositionInfoSource::Error e) {
         if (!pending_) return;
         switch (e) {
 #if defined(Q_OS_MACOS)
@@ -108,9 +121,7 @@ void Locator::useMyLocation() {
         case QGeoPositionInfoSource::UpdateTimeoutError: fail(LocationFailure::timeout); break;
         default: fail(LocationFailure::unavailable); break;
         }
-    }, Qt::UniqueConnection);
-    guard_.start();
-    source_->requestUpdate(LOCATION_TIMEOUT_MS);
+    });
 }
 
 void Locator::finish() {
@@ -118,8 +129,17 @@ void Locator::finish() {
     guard_.stop();
 }
 
+void Locator::rebase() { askedAt_ = vm_.placeTimeGeneration(); }
+
+bool Locator::overtaken() {
+    if (vm_.placeTimeGeneration() == askedAt_) return false;
+    finish();
+    note_->clear();  // "Finding where you are…" no longer applies
+    return true;
+}
+
 void Locator::fail(LocationFailure f) {
-    if (!pending_) return;
+    if (!pending_ || overtaken()) return;
     finish();
     note_->setText(applyLocationFailure(vm_, f));
 }

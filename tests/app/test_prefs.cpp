@@ -95,15 +95,22 @@ TEST(CalmStore, KeepsPrefixedTextValuesAcrossOpenings) {
     EXPECT_TRUE(f.readAll().contains("\"velmora.prefs\""));
 }
 
-TEST(CalmStore, CorruptFileCountsAsEmpty) {
-    QTemporaryDir dir;
+// Nothing usable in it: no choice is restored, and the junk is kept aside, never written over.
+TEST(CalmStore, CorruptFileRestoresNothingAndIsSetAside) {
     for (const QByteArray& junk : {QByteArray("{\"velmora.prefs\": "), QByteArray("\x00\xff\xfe", 3),
                                    QByteArray("[\"velmora.prefs\"]"), QByteArray("{\"velmora.prefs\": 12}")}) {
+        QTemporaryDir dir;
         writeFile(QDir(dir.path()).filePath("velmora.json"), junk);
         CalmStore st(dir.path());
-        EXPECT_FALSE(st.get("prefs")) << junk.toHex().toStdString();
-        st.set("prefs", "x");  // writing over a corrupt file replaces it whole
+        EXPECT_FALSE(parsePrefs(st.get("prefs").value_or(""), SKY_VIEWS)) << junk.toHex().toStdString();
+        EXPECT_FALSE(st.note().isEmpty());
+        st.set("prefs", "x");
         EXPECT_EQ(CalmStore(dir.path()).get("prefs"), "x");
+        const QStringList aside = QDir(dir.path()).entryList({"velmora.json.unreadable-*"});
+        ASSERT_EQ(aside.size(), 1) << junk.toHex().toStdString();
+        QFile kept(QDir(dir.path()).filePath(aside[0]));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), junk);
     }
 }
 

@@ -1,9 +1,12 @@
 // The named operations of the view state: stepping, running time, places and town picks.
 #include "skylib/calendar.h"
 #include "sky/local_time.h"
+#include "sky/moment_range.h"
 #include "app/view_model.h"
 
 #include <QSignalSpy>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -121,4 +124,23 @@ TEST(ViewModel, ClockModeChangeKeepsTheReadingAndMovesTheMoment) {
     vm.setTz(99);  // kept within -12..14
     EXPECT_EQ(vm.state.tz, 14);
     EXPECT_NEAR(vm.getLocal().hours, 20, 1e-6);
+}
+
+// A jump is held inside 13001 BC .. AD 12800; a date of 1e12 once threw "date out of range"
+// from the controls that showed it.
+TEST(ViewModel, SetJdHoldsTheMomentInsideTheRangeShown) {
+    EXPECT_EQ(JD_FIRST, sky::jdFromCal(-13000, 1, 1, 0));
+    EXPECT_EQ(JD_LAST, sky::jdFromCal(12801, 1, 1, 0));
+    ViewModel vm;
+    vm.setJd(1e12);
+    EXPECT_EQ(vm.state.jdUT, JD_LAST);
+    EXPECT_NO_THROW(vm.getLocal());
+    vm.setJd(-1e12);
+    EXPECT_EQ(vm.state.jdUT, JD_FIRST);
+    EXPECT_NO_THROW(vm.getLocal());
+    vm.setJd(2451545);
+    vm.state.dirty = false;
+    vm.setJd(std::nan(""));
+    EXPECT_EQ(vm.state.jdUT, 2451545);
+    EXPECT_FALSE(vm.state.dirty);
 }

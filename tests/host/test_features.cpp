@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -103,4 +104,27 @@ TEST(TravelInProgram, SavePictureHandsThePngToSaveDownload) {
     EXPECT_TRUE(name.starts_with("caelora-sky-")) << name;
     EXPECT_FALSE(QImage::fromData(body, "png").isNull());
     EXPECT_EQ(f.named<QLabel>("savenote")->text().toStdString(), "Saved the picture to /downloads/" + name);
+}
+
+// A settings file cut short: the program keeps what it holds, sets the file aside and says
+// where in the panel.
+TEST(TravelInProgram, ADamagedSettingsFileIsSetAsideAndSaid) {
+    QTemporaryDir dir;
+    {
+        QFile f(QDir(dir.path()).filePath("velmora.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"velmora.saved":"[{\"name\":\"Giza\",\"lat\":29.98,\"lon\":31.13,\"jd\":2451545}]","velmora.tv":"1")");
+    }
+    Catalogue cat = loadEmbeddedCatalogue();
+    SkyApp app{cat, AppOptions{dir.path(), true}};
+    for (const Feature& f : programFeatures()) f(app);
+    app.start();
+    app.window().show();
+    auto* note = app.window().findChild<QLabel*>("storenote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_TRUE(note->text().contains("velmora.json.unreadable-")) << note->text().toStdString();
+    EXPECT_NE(app.window().findChild<QWidget*>("saved_0"), nullptr);
+    EXPECT_EQ(app.store().get("tv"), "1");
+    EXPECT_EQ(QDir(dir.path()).entryList({"velmora.json.unreadable-*"}).size(), 1);
 }
