@@ -47,8 +47,8 @@ SkyApp::SkyApp(Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(opts) 
     keys_ = new KeyFilter(window_.get(), *vm_, *controls_);
     keys_->onEscape = [this] { sky_->unpin(); };
     connect(vm_.get(), &ViewModel::syncRequested, this, [this] {
-        if (vm_->vw.TRUEBLACK != trueBlackShown_) {
-            trueBlackShown_ = vm_->vw.TRUEBLACK;
+        if (vm_->wide().TRUEBLACK != trueBlackShown_) {
+            trueBlackShown_ = vm_->wide().TRUEBLACK;
             setTrueBlackStyle(window_.get(), trueBlackShown_);
         }
     });
@@ -115,8 +115,8 @@ void SkyApp::useMyLocation() {
 void SkyApp::start() {
     ViewModel& vm = *vm_;
     vm.applyPlace(0);  // "Orlando, Florida"
-    emit vm.placesChanged();
-    vm.state.tz = zoneOffsetH("America/New_York");
+    vm.requestPlacesRebuild();
+    vm.setTzKeepUT(zoneOffsetH("America/New_York"));
     vm.setJd(nowJd());
     vm.lookTowardEquator();
     vm.syncControls(true);

@@ -34,21 +34,15 @@ SkyView::SkyView(ViewModel& vm, Catalogue& cat, FrameLoop& loop, QWidget* parent
     });
 }
 
-void SkyView::relayout() {
-    ViewWide& w = vm_.vw;
-    w.W = width() / w.K;
-    w.H = height() / w.K;
-    w.dpr = devicePixelRatioF() * w.K;
-    vm_.markDirty();
-}
+void SkyView::relayout() { vm_.setViewSize(width(), height(), devicePixelRatioF()); }
 
 void SkyView::resizeEvent(QResizeEvent*) { relayout(); }
 
 void SkyView::draw() {
-    if (vm_.vw.W <= 0 || vm_.vw.H <= 0) relayout();
+    if (vm_.wide().W <= 0 || vm_.wide().H <= 0) relayout();
     const StoryCover cover = storyCover ? storyCover() : StoryCover{};
     const StoryPaint story = storyPaint ? storyPaint() : StoryPaint{};
-    DrawOutcome out = drawPass(painter_, vm_.state, vm_.layers, vm_.vw, cat_, vb_, cover, story, loop_.nowMs());
+    DrawOutcome out = drawPass(painter_, vm_.state(), vm_.layers(), vm_.wide(), cat_, vb_, cover, story, loop_.nowMs());
     last_ = out.last;
     if (out.frame) frame_ = out.frame;
     if (out.again) vm_.markDirty();
@@ -66,7 +60,7 @@ void SkyView::paintEvent(QPaintEvent*) {
     p.drawImage(QRectF(0, 0, width(), height()), img);
 }
 
-QPointF SkyView::layoutPos(QPointF p) const { return p / vm_.vw.K; }
+QPointF SkyView::layoutPos(QPointF p) const { return p / vm_.wide().K; }
 
 // ---- the star card -------------------------------------------------------------------------
 
@@ -95,7 +89,7 @@ void SkyView::placePinned() {
     }
     double x = 0, y = 0;
     if (projIdx(last->proj, cat_.HOR, *pinned_, x, y))
-        card_->showAt(starCardHtml(cat_, *pinned_, true), true, x * vm_.vw.K, y * vm_.vw.K, width(), height());
+        card_->showAt(starCardHtml(cat_, *pinned_, true), true, x * vm_.wide().K, y * vm_.wide().K, width(), height());
     else
         card_->hide();  // out of the field: the pin stays and the card returns with the star
 }
@@ -119,7 +113,7 @@ void SkyView::mousePressEvent(QMouseEvent* e) {
     if (cancelGlide) cancelGlide();
     press_ = e->position();
     if (pointerBlocked && pointerBlocked()) return;
-    drag_ = Drag{e->position(), vm_.state.az, vm_.state.alt, vm_.vw.ringTurn};
+    drag_ = Drag{e->position(), vm_.state().az, vm_.state().alt, vm_.wide().ringTurn};
     loop_.dragging = true;
 }
 
@@ -127,16 +121,11 @@ void SkyView::mouseMoveEvent(QMouseEvent* e) {
     if (drag_ && (e->buttons() & Qt::LeftButton)) {
         const QPointF d = layoutPos(e->position() - drag_->start);
         if (userAims) userAims();
-        switch (vm_.state.proj) {
-        case Proj::ring:
-            vm_.vw.ringTurn = dragRing(drag_->ringTurn, d.x());
-            vm_.markDirty();
-            break;
+        switch (vm_.state().proj) {
+        case Proj::ring: vm_.setRingTurn(dragRing(drag_->ringTurn, d.x())); break;
         case Proj::camera: {
-            const Look l = dragLook(drag_->az, drag_->alt, d.x(), d.y(), vm_.vw.W, vm_.state.fov);
-            vm_.state.az = l.az;
-            vm_.state.alt = l.alt;
-            vm_.markDirty();
+            const Look l = dragLook(drag_->az, drag_->alt, d.x(), d.y(), vm_.wide().W, vm_.state().fov);
+            vm_.setLook(l.az, l.alt);
             break;
         }
         default: break;  // the dome, Orbit and Wheel do not move
@@ -172,14 +161,11 @@ void SkyView::wheelEvent(QWheelEvent* e) {
     if (cancelGlide) cancelGlide();
     if (pointerBlocked && pointerBlocked()) return;
     if (userAims) userAims();
-    if (vm_.state.proj != Proj::camera) return;
+    if (vm_.state().proj != Proj::camera) return;
     // Pixel travel where the device reports it, else 120ths of a notch as about 100 px.
     const double dy = !e->pixelDelta().isNull() ? e->pixelDelta().y() : e->angleDelta().y() * 100.0 / 120.0;
     // Qt's positive delta is a turn away from the user (up): that zooms in.
-    vm_.state.fov = wheelFov(vm_.state.fov, -dy);
-    vm_.markDirty();
-    vm_.syncControls(false);
-    relayout();
+    vm_.setFov(wheelFov(vm_.state().fov, -dy));
 }
 
 void SkyView::leaveEvent(QEvent*) {
@@ -211,13 +197,10 @@ bool SkyView::event(QEvent* ev) {
             if (!pinch_) {
                 drag_.reset();
                 loop_.dragging = false;
-                pinch_ = Pinch{dist > 0 ? dist : 1, vm_.state.fov};
-            } else if (vm_.state.proj == Proj::camera && !(pointerBlocked && pointerBlocked())) {
+                pinch_ = Pinch{dist > 0 ? dist : 1, vm_.state().fov};
+            } else if (vm_.state().proj == Proj::camera && !(pointerBlocked && pointerBlocked())) {
                 if (userAims) userAims();
-                vm_.state.fov = pinchFov(pinch_->startFov, pinch_->startDist, dist);
-                vm_.markDirty();
-                vm_.syncControls(false);
-                relayout();
+                vm_.setFov(pinchFov(pinch_->startFov, pinch_->startDist, dist));
             }
         }
         ev->accept();

@@ -99,8 +99,6 @@ bool projIdx(const Projection& proj, std::span<const double> hor, int i, double&
     return proj.project(hor[k], hor[k + 1], hor[k + 2], x, y);
 }
 
-bool isCalm(const ViewState& state) { return state.playing && state.speed > 43200; }
-
 LayerSet drawingLayers(const LayerSet& layers, bool storyRuns) {
     if (!storyRuns) return layers;
     LayerSet l = layers;
@@ -227,7 +225,7 @@ void SkyPainter::renderWith(double W, double H, double dpr, const std::function<
 }
 
 DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet& layers,
-                     ViewWide& wide, Catalogue& cat, ViewBox& vb, const StoryCover& cover,
+                     const ViewWide& wide, Catalogue& cat, ViewBox& vb, const StoryCover& cover,
                      const StoryPaint& story, double nowMs) {
     DrawOutcome out;
     out.again = updateViewBox(vb, wide.W, wide.H, cover);
@@ -244,7 +242,6 @@ DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet
     }
     const SkyFrame fr = computeFrame(state, cat.S, cat.vDate, cat.HOR);
     const Projection proj = makeProjection(state, vb);
-    wide.CALM = isCalm(state);
     const PaintResult res = painter.render({state, layers, wide, cat, fr, proj, nowMs, story});
     out.again = out.again || res.again;
     out.last = res.last;

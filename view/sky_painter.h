@@ -79,10 +79,6 @@ struct PaintResult {
     bool again = false;  // a crossfade runs: ask for another picture
 };
 
-// True while time runs faster than half a day per second: the sky is then painted as at
-// night and no trails are drawn.
-bool isCalm(const ViewState& state);
-
 // The drawing's layer set: during the story, `layers` with scheme, modern and names off and
 // the ecliptic on.
 LayerSet drawingLayers(const LayerSet& layers, bool storyRuns);
@@ -147,14 +143,14 @@ private:
 
 // The whole drawing pass of the sky view (GUI thread): the view box, then the diagram
 // view's seam or the sky (frame computed first, painted on the pool), then the date block
-// and the sky map. Sets wide.CALM. Returns the frame and LAST (none for diagram views).
+// and the sky map. Returns the frame and LAST (none for diagram views).
 struct DrawOutcome {
     std::optional<SkyFrame> frame;
     std::optional<LastPicture> last;
     bool again = false;  // ask for another picture (fade, drawer sliding)
 };
 DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet& layers,
-                     ViewWide& wide, Catalogue& cat, ViewBox& vb, const StoryCover& cover,
+                     const ViewWide& wide, Catalogue& cat, ViewBox& vb, const StoryCover& cover,
                      const StoryPaint& story, double nowMs);
 
 } // namespace caelora

@@ -41,13 +41,11 @@ void LookList::choose(std::size_t i) {
     if (i < LOOK_CHOICES.size()) {
         const LookChoice c = LOOK_CHOICES[i];
         auto turn = [this, c] {
-            const SkyFrame fr = computeFrame(vm_.state, cat_.S, cat_.vDate, cat_.HOR);
-            Facing orion{vm_.state.az, vm_.state.alt};
+            const SkyFrame fr = computeFrame(vm_.state(), cat_.S, cat_.vDate, cat_.HOR);
+            Facing orion{vm_.state().az, vm_.state().alt};
             if (c.kind == LookKind::orion && cat_.ORION) orion = faceOrion(cat_.HOR, cat_.ORION->idx);
-            const LookTarget t = lookTarget(c, vm_.state, fr, orion);
-            vm_.state.az = t.az;
-            vm_.state.alt = t.alt;
-            vm_.markDirty();
+            const LookTarget t = lookTarget(c, vm_.state(), fr, orion);
+            vm_.setLook(t.az, t.alt);
         };
         if (glide_) glide_(turn);
         else turn();

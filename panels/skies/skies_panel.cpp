@@ -36,8 +36,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 SkiesPanel::SkiesPanel(ViewModel& vm, Catalogue& cat, CalmStore* store, QVBoxLayout* section, QWidget* stage,
                        QVBoxLayout* quickbar, const SceneNotes* givenNotes)
-    : QObject(stage), vm_(vm), cat_(cat),
-      glide_(GlideHooks{[&vm](int ms) { emit vm.crossfadeRequested(ms); }, [&vm] { vm.syncControls(false); }}) {
+    : QObject(stage), vm_(vm), cat_(cat), glide_(vm) {
     const SceneNotes& notes = givenNotes ? *givenNotes : builtinSceneNotes();
     cross_ = crossScene(notes);
 
@@ -89,9 +88,7 @@ SkiesPanel::SkiesPanel(ViewModel& vm, Catalogue& cat, CalmStore* store, QVBoxLay
     saved_->load();
 }
 
-ViewState& SkiesPanel::vmState() { return vm_.state; }
-
-void SkiesPanel::glide(const std::function<void()>& jump) { glide_.glide(vm_.state, vm_.vw.reduceMotion, jump); }
+void SkiesPanel::glide(const std::function<void()>& jump) { glide_.glide(jump); }
 
 void SkiesPanel::applyScenario(std::size_t index) {
     if (index >= scen_.size()) return;

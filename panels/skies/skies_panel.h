@@ -45,8 +45,8 @@ public:
 
     // A jump followed by a smooth turn of the view (and a sweep through a short hop in time).
     void glide(const std::function<void()>& jump);
-    void aimTick(double dtSec) { glide_.aimTick(vmState(), dtSec); }
-    void cancelAim() { glide_.cancelAim(vmState()); }
+    void aimTick(double dtSec) { glide_.aimTick(dtSec); }
+    void cancelAim() { glide_.cancelAim(); }
     const Glide& glider() const { return glide_; }
 
     // SCEN by index (a list key), a scene record, or a scene without a glide.
@@ -67,7 +67,6 @@ public:
     std::function<QString()> searchText;
 
 private:
-    ViewState& vmState();
     void addGroupRows(const SceneGroup& g);
     void activate(const QString& key);
 

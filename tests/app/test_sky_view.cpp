@@ -28,10 +28,8 @@ struct SkyViewTest : ::testing::Test {
     SkyView sky{vm, catalogue(), loop};
 
     void SetUp() override {
-        vm.state.jdUT = sky::jdFromCal(2026, 1, 15, 4);
-        vm.state.az = 180;
-        vm.state.alt = 45;
-        vm.state.fov = 90;
+        vm.setJd(sky::jdFromCal(2026, 1, 15, 4));
+        vm.setLook(180, 45, 90);
         sky.resize(800, 600);
         sky.relayout();
         sky.draw();
@@ -53,32 +51,32 @@ struct SkyViewTest : ::testing::Test {
 TEST_F(SkyViewTest, DraggingTheCameraTurnsTheViewWithThePointer) {
     drag({400, 300}, {450, 280});
     const Look want = dragLook(180, 45, 50, -20, 800, 90);
-    EXPECT_NEAR(vm.state.az, want.az, 1e-9);
-    EXPECT_NEAR(vm.state.alt, want.alt, 1e-9);
-    EXPECT_LT(vm.state.az, 180);
+    EXPECT_NEAR(vm.state().az, want.az, 1e-9);
+    EXPECT_NEAR(vm.state().alt, want.alt, 1e-9);
+    EXPECT_LT(vm.state().az, 180);
     EXPECT_FALSE(loop.dragging);
 }
 
 TEST_F(SkyViewTest, DomeIgnoresDragAndWheelRingTurns) {
-    vm.state.proj = Proj::dome;
+    vm.setProj(Proj::dome, true, 0);
     drag({400, 300}, {500, 200});
-    EXPECT_EQ(vm.state.az, 180);
+    EXPECT_EQ(vm.state().az, 180);
     QWheelEvent w({400, 300}, sky.mapToGlobal(QPointF(400, 300)), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
                   Qt::NoScrollPhase, false);
     QApplication::sendEvent(&sky, &w);
-    EXPECT_EQ(vm.state.fov, 90);
-    vm.state.proj = Proj::ring;
+    EXPECT_EQ(vm.state().fov, 90);
+    vm.setProj(Proj::ring, true, 0);
     drag({400, 300}, {420, 300});
-    EXPECT_NEAR(vm.vw.ringTurn, -10, 1e-9);
+    EXPECT_NEAR(vm.wide().ringTurn, -10, 1e-9);
 }
 
 TEST_F(SkyViewTest, WheelZoomsTheCamera) {
     QWheelEvent in({400, 300}, sky.mapToGlobal(QPointF(400, 300)), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
                    Qt::NoScrollPhase, false);
     QApplication::sendEvent(&sky, &in);
-    EXPECT_LT(vm.state.fov, 90);
+    EXPECT_LT(vm.state().fov, 90);
     for (int i = 0; i < 100; ++i) QApplication::sendEvent(&sky, &in);
-    EXPECT_EQ(vm.state.fov, 12);
+    EXPECT_EQ(vm.state().fov, 12);
 }
 
 TEST_F(SkyViewTest, ClickPinsTheStarUnderItAndEmptySkyUnpins) {

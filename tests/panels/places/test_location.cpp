@@ -15,11 +15,11 @@ TEST(Location, FoundPositionBecomesHereFirstAndOnlyOnce) {
     EXPECT_EQ(vm.places.size(), n + 1);
     EXPECT_EQ(vm.places[0].label, HERE_PLACE);
     EXPECT_EQ(vm.placeIndex, 0u);
-    EXPECT_EQ(vm.state.lat, 48.86);
-    EXPECT_EQ(vm.state.lon, 2.35);
-    EXPECT_EQ(vm.state.tz, 1);
-    EXPECT_FALSE(vm.state.playing);
-    EXPECT_EQ(vm.state.az, 180);  // looking toward the equator
+    EXPECT_EQ(vm.state().lat, 48.86);
+    EXPECT_EQ(vm.state().lon, 2.35);
+    EXPECT_EQ(vm.state().tz, 1);
+    EXPECT_FALSE(vm.state().playing);
+    EXPECT_EQ(vm.state().az, 180);  // looking toward the equator
 }
 
 TEST(Location, FailureNamesThePlaceAndTheReason) {
@@ -28,7 +28,7 @@ TEST(Location, FailureNamesThePlaceAndTheReason) {
     EXPECT_EQ(applyLocationFailure(vm, LocationFailure::unavailable).toStdString(),
               "We couldn't get your location (this window cannot get a location), so this is the sky right now "
               "over Rome. Choose your place under Any Place.");
-    EXPECT_EQ(vm.state.lat, 41.90);  // the chosen place stays
+    EXPECT_EQ(vm.state().lat, 41.90);  // the chosen place stays
     EXPECT_TRUE(applyLocationFailure(vm, LocationFailure::timeout).contains("(it took too long)"));
     vm.calm = true;
     EXPECT_EQ(applyLocationFailure(vm, LocationFailure::refused).toStdString(),
@@ -38,11 +38,12 @@ TEST(Location, FailureNamesThePlaceAndTheReason) {
 TEST(Location, FailureAfterASceneJumpFallsBackToOrlando) {
     ViewModel vm;
     vm.applyPlace(*vm.places.find("Jerusalem"));
-    vm.state.zone = "Asia/Jerusalem";
+    const ViewState& s = vm.state();
+    vm.setPlaceKeepUT(s.lat, s.lon, s.tz, "Asia/Jerusalem", s.tzmode);
     vm.placeFromScene = true;
     const QString note = applyLocationFailure(vm, LocationFailure::refused);
-    EXPECT_EQ(vm.state.lat, 28.54);
-    EXPECT_FALSE(vm.state.zone);
+    EXPECT_EQ(vm.state().lat, 28.54);
+    EXPECT_FALSE(vm.state().zone);
     EXPECT_TRUE(note.contains("over Orlando, Florida."));
     EXPECT_TRUE(note.contains("not allowed to use your location"));
 }

@@ -83,12 +83,11 @@ struct ApplyFixture {
     ViewModel vm;
     std::vector<SceneGroup> groups = builtinSceneGroups(fileNotes());
     ApplyFixture() {
-        vm.state.proj = Proj::camera;
-        vm.state.fov = 77;
-        vm.state.lim = 5.1;
-        vm.layers.grid = true;
-        vm.state.playing = true;
-        vm.state.dir = -1;
+        vm.setProj(Proj::camera, true, 0);
+        vm.setFov(77);
+        vm.setLim(5.1);
+        vm.setLayer(&LayerSet::grid, true);
+        vm.setPlay(true, -1);
     }
 };
 } // namespace
@@ -98,7 +97,7 @@ TEST(ApplyScenario, WithoutOwnFramingKeepsTheUsersViewButSetsPlaceTimeAndHeading
     f.vm.ownFrame = false;
     const Scene& abraham = byTitle(f.groups, "Abraham");
     applyScenarioObj(f.vm, f.cat, abraham);
-    const ViewState& s = f.vm.state;
+    const ViewState& s = f.vm.state();
     EXPECT_TRUE(f.vm.placeFromScene);
     EXPECT_EQ(f.vm.places[f.vm.placeIndex].label, "Hebron");
     EXPECT_DOUBLE_EQ(s.lat, 31.53);
@@ -107,7 +106,7 @@ TEST(ApplyScenario, WithoutOwnFramingKeepsTheUsersViewButSetsPlaceTimeAndHeading
     EXPECT_EQ(s.proj, Proj::camera);
     EXPECT_DOUBLE_EQ(s.fov, 77);
     EXPECT_DOUBLE_EQ(s.lim, 5.1);
-    EXPECT_TRUE(f.vm.layers.grid);
+    EXPECT_TRUE(f.vm.layers().grid);
     EXPECT_DOUBLE_EQ(s.az, 0);
     EXPECT_DOUBLE_EQ(s.alt, 90);
     EXPECT_FALSE(s.playing);
@@ -120,17 +119,17 @@ TEST(ApplyScenario, WithOwnFramingTakesTheScenesViewLimitAndLayers) {
     ApplyFixture f;
     f.vm.ownFrame = true;
     applyScenarioObj(f.vm, f.cat, byTitle(f.groups, "Abraham"));
-    EXPECT_EQ(f.vm.state.proj, Proj::dome);
-    EXPECT_DOUBLE_EQ(f.vm.state.fov, 170);
-    EXPECT_DOUBLE_EQ(f.vm.state.lim, 6.4);
-    EXPECT_FALSE(f.vm.layers.grid);  // back to the defaults ...
-    EXPECT_FALSE(f.vm.layers.names); // ... with the scene's changes laid over
-    EXPECT_TRUE(f.vm.layers.stars);
+    EXPECT_EQ(f.vm.state().proj, Proj::dome);
+    EXPECT_DOUBLE_EQ(f.vm.state().fov, 170);
+    EXPECT_DOUBLE_EQ(f.vm.state().lim, 6.4);
+    EXPECT_FALSE(f.vm.layers().grid);  // back to the defaults ...
+    EXPECT_FALSE(f.vm.layers().names); // ... with the scene's changes laid over
+    EXPECT_TRUE(f.vm.layers().stars);
 
     applyScenarioObj(f.vm, f.cat, byTitle(f.groups, "Orion's belt"));
-    EXPECT_DOUBLE_EQ(f.vm.state.lim, 4.5);  // a scene that names no limit
-    EXPECT_TRUE(f.vm.layers.names);
-    EXPECT_EQ(f.vm.state.tzmode, TzMode::clock);
+    EXPECT_DOUBLE_EQ(f.vm.state().lim, 4.5);  // a scene that names no limit
+    EXPECT_TRUE(f.vm.layers().names);
+    EXPECT_EQ(f.vm.state().tzmode, TzMode::clock);
 }
 
 TEST(ApplyScenario, AViewThisBuildCannotDrawFallsBackToTheCamera) {
@@ -139,7 +138,7 @@ TEST(ApplyScenario, AViewThisBuildCannotDrawFallsBackToTheCamera) {
     applyScenarioObj(f.vm, f.cat, byTitle(f.groups, "The Nativity"));
     const auto offered = f.vm.offeredViews();
     const bool wheel = std::find(offered.begin(), offered.end(), Proj::wheel) != offered.end();
-    EXPECT_EQ(f.vm.state.proj, wheel ? Proj::wheel : Proj::camera);
+    EXPECT_EQ(f.vm.state().proj, wheel ? Proj::wheel : Proj::camera);
 }
 
 TEST(ApplyScenario, AFaceSceneAimsAtItsBodyWithAltitudeClamped) {
@@ -148,11 +147,11 @@ TEST(ApplyScenario, AFaceSceneAimsAtItsBodyWithAltitudeClamped) {
         f.vm.ownFrame = own;
         const Scene& magi = byTitle(f.groups, "Magi: Jupiter and Saturn");
         applyScenarioObj(f.vm, f.cat, magi);
-        const SkyFrame fr = computeFrame(f.vm.state, f.cat.S, f.cat.vDate, f.cat.HOR);
+        const SkyFrame fr = computeFrame(f.vm.state(), f.cat.S, f.cat.vDate, f.cat.HOR);
         const BodyRec* j = fr.bodies.find("Jupiter");
         ASSERT_NE(j, nullptr);
-        EXPECT_NEAR(f.vm.state.az, j->az, 1e-9);
-        EXPECT_NEAR(f.vm.state.alt, std::clamp(j->alt, 2.0, 88.0), 1e-9);
+        EXPECT_NEAR(f.vm.state().az, j->az, 1e-9);
+        EXPECT_NEAR(f.vm.state().alt, std::clamp(j->alt, 2.0, 88.0), 1e-9);
     }
 }
 
@@ -176,7 +175,7 @@ TEST(ApplyScenario, TheCardCountsToTheScenesLimitOrTheUsers) {
     const auto own = cardWith(true);
     ASSERT_TRUE(own);
     EXPECT_EQ(own->note, "3 stars");  // limit 6.4
-    f.vm.state.lim = 4.5;
+    f.vm.setLim(4.5);
     const auto user = cardWith(false);
     EXPECT_EQ(user->note, "1 stars");  // the user's limit stays 4.5
     EXPECT_EQ(user->status, "Date unknown: an illustrative night");

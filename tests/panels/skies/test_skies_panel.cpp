@@ -51,7 +51,7 @@ struct PanelFixture {
         stage->setMinimumSize(800, 600);
         lay->addWidget(side);
         lay->addWidget(stage);
-        vm.vw.reduceMotion = true;  // jumps land at once
+        vm.setReduceMotion(true);  // jumps land at once
     }
     SceneNotes notes = [] {
         QFile file(CAELORA_SCENE_NOTES);
