@@ -34,7 +34,7 @@ QLabel* note(const char* id, const QString& text = {}) {
 }
 } // namespace
 
-SkyApp::SkyApp(Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(opts) {
+SkyApp::SkyApp(const Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(opts) {
     applyTheme();
     store_ = std::make_unique<CalmStore>(opts.settingsDir.isEmpty() ? CalmStore::defaultDir() : opts.settingsDir);
     vm_ = std::make_unique<ViewModel>(store_.get());

@@ -11,12 +11,14 @@
 #include <QTouchEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace caelora {
 
-SkyView::SkyView(ViewModel& vm, Catalogue& cat, FrameLoop& loop, QWidget* parent)
+SkyView::SkyView(ViewModel& vm, const Catalogue& cat, FrameLoop& loop, QWidget* parent)
     : QWidget(parent), vm_(vm), cat_(cat), loop_(loop) {
+    current_.buffers = FrameBuffers(static_cast<std::size_t>(std::max(0, cat.N)));
     setObjectName("c");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents);
@@ -42,9 +44,13 @@ void SkyView::draw() {
     if (vm_.wide().W <= 0 || vm_.wide().H <= 0) relayout();
     const StoryCover cover = storyCover ? storyCover() : StoryCover{};
     const StoryPaint story = storyPaint ? storyPaint() : StoryPaint{};
-    DrawOutcome out = drawPass(painter_, vm_.state(), vm_.layers(), vm_.wide(), cat_, vb_, cover, story, loop_.nowMs());
+    DrawOutcome out = drawPass(painter_, vm_.state(), vm_.layers(), vm_.wide(), cat_, current_.buffers, vb_, cover,
+                               story, loop_.nowMs());
     last_ = out.last;
-    if (out.frame) frame_ = out.frame;
+    if (out.frame) {
+        current_.frame = *out.frame;
+        hasFrame_ = true;
+    }
     if (out.again) vm_.markDirty();
     placePinned();
     update();
@@ -58,6 +64,16 @@ void SkyView::paintEvent(QPaintEvent*) {
         return;
     }
     p.drawImage(QRectF(0, 0, width(), height()), img);
+}
+
+const CurrentFrame& SkyView::currentFrame() {
+    const ViewState& s = vm_.state();
+    const SkyFrame& f = current_.frame;
+    if (!hasFrame_ || f.jdUT != s.jdUT || f.lat != s.lat || f.lon != s.lon) {
+        current_.frame = computeFrame(s, cat_.S, current_.buffers);
+        hasFrame_ = true;
+    }
+    return current_;
 }
 
 QPointF SkyView::layoutPos(QPointF p) const { return p / vm_.wide().K; }
@@ -77,19 +93,21 @@ void SkyView::placePinned() {
         return;
     }
     if (!pinned_) {
-        if (hover_ && !starShown(last, cat_, *hover_)) {
+        if (hover_ && !starShown(last, cat_, currentFrame().buffers.hor, *hover_)) {
             hover_.reset();
             card_->hide();
         }
         return;
     }
-    if (!starShown(last, cat_, *pinned_)) {
+    const std::span<const double> hor = currentFrame().buffers.hor;
+    if (!starShown(last, cat_, hor, *pinned_)) {
         unpin();
         return;
     }
     double x = 0, y = 0;
-    if (projIdx(last->proj, cat_.HOR, *pinned_, x, y))
-        card_->showAt(starCardHtml(cat_, *pinned_, true), true, x * vm_.wide().K, y * vm_.wide().K, width(), height());
+    if (projIdx(last->proj, hor, *pinned_, x, y))
+        card_->showAt(starCardHtml(cat_, hor, *pinned_, true), true, x * vm_.wide().K, y * vm_.wide().K, width(),
+                      height());
     else
         card_->hide();  // out of the field: the pin stays and the card returns with the star
 }
@@ -98,12 +116,13 @@ void SkyView::hoverLookup() {
     if (drag_ || pinned_) return;
     const LastPicture* last = last_ ? &*last_ : nullptr;
     const QPointF p = layoutPos(hoverAt_);
-    hover_ = starAt(last, cat_, p.x(), p.y());
+    const std::span<const double> hor = last ? currentFrame().buffers.hor : std::span<const double>();
+    hover_ = starAt(last, cat_, hor, p.x(), p.y());
     if (!hover_) {
         card_->hide();
         return;
     }
-    card_->showAt(starCardHtml(cat_, *hover_, false), false, hoverAt_.x(), hoverAt_.y(), width(), height());
+    card_->showAt(starCardHtml(cat_, hor, *hover_, false), false, hoverAt_.x(), hoverAt_.y(), width(), height());
 }
 
 // ---- pointer -------------------------------------------------------------------------------
@@ -146,7 +165,7 @@ void SkyView::mouseReleaseEvent(QMouseEvent* e) {
     press_.reset();
     if (!isClick(d.x(), d.y())) return;
     const QPointF p = layoutPos(e->position());
-    const auto star = starAt(last_ ? &*last_ : nullptr, cat_, p.x(), p.y());
+    const auto star = last_ ? starAt(&*last_, cat_, currentFrame().buffers.hor, p.x(), p.y()) : std::nullopt;
     if (!star) {
         unpin();
         return;

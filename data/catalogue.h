@@ -166,7 +166,6 @@ public:
     sky::StarSet S;
     int N = 0;
     std::vector<float> MAG, CI;
-    std::vector<double> vDate, HOR;   // 3N each, zero at load; the frame computation fills them
     StarLexicon STAR_LEX;
     const Figure* ORION = nullptr;   // never null after a successful load
     std::vector<int> FIGSTARS;        // stars of all figures, first appearance order

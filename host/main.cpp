@@ -30,7 +30,7 @@ int runFailed(const std::string& what) {
     return EXIT_HOST_FAILURE;
 }
 
-int runProgram(int argc, char** argv, const CliOptions& opts, Catalogue& cat, CommandRegistry& commands) {
+int runProgram(int argc, char** argv, const CliOptions& opts, const Catalogue& cat, CommandRegistry& commands) {
     const bool shot = opts.mode == CliOptions::Mode::screenshot;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Caelora");

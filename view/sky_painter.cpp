@@ -146,7 +146,7 @@ PaintResult SkyPainter::paint(QPainter& p, const SkyScene& s) {
     PaintResult out{{s.proj, lim, L.stars}, false};
     paintFigures(c, s, L, lim);
 
-    const std::span<const double> hor = s.cat.HOR;
+    const std::span<const double> hor = s.hor;
     const Projection& proj = s.proj;
     const ProjIdx test = [&proj, hor](int i, double& x, double& y) { return projIdx(proj, hor, i, x, y); };
     if (s.story.runs) drawStory(p, s.fr, s.proj, test);
@@ -225,7 +225,7 @@ void SkyPainter::renderWith(double W, double H, double dpr, const std::function<
 }
 
 DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet& layers,
-                     const ViewWide& wide, Catalogue& cat, ViewBox& vb, const StoryCover& cover,
+                     const ViewWide& wide, const Catalogue& cat, FrameBuffers& buffers, ViewBox& vb, const StoryCover& cover,
                      const StoryPaint& story, double nowMs) {
     DrawOutcome out;
     out.again = updateViewBox(vb, wide.W, wide.H, cover);
@@ -240,9 +240,9 @@ DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet
         out.again = out.again || fading;
         return out;
     }
-    const SkyFrame fr = computeFrame(state, cat.S, cat.vDate, cat.HOR);
+    const SkyFrame fr = computeFrame(state, cat.S, buffers);
     const Projection proj = makeProjection(state, vb);
-    const PaintResult res = painter.render({state, layers, wide, cat, fr, proj, nowMs, story});
+    const PaintResult res = painter.render({state, layers, wide, cat, fr, buffers.hor, proj, nowMs, story});
     out.again = out.again || res.again;
     out.last = res.last;
     out.frame = fr;

@@ -57,8 +57,9 @@ struct SkyScene {
     const ViewState& state;
     const LayerSet& layers;    // `layers`; the story's copy is made by the painter
     const ViewWide& wide;      // W, H, dpr, TRUEBLACK, effRate, LABELA, reduceMotion
-    const Catalogue& cat;      // MAG, CI, HOR (of the frame), figures, others, names, ashlame
+    const Catalogue& cat;      // MAG, CI, figures, others, names, ashlame
     const SkyFrame& fr;
+    std::span<const double> hor;  // the frame's horizon directions, 3 per star
     const Projection& proj;
     double nowMs = 0;          // monotonic milliseconds since the program started
     StoryPaint story;
@@ -142,15 +143,16 @@ private:
 };
 
 // The whole drawing pass of the sky view (GUI thread): the view box, then the diagram
-// view's seam or the sky (frame computed first, painted on the pool), then the date block
-// and the sky map. Returns the frame and LAST (none for diagram views).
+// view's seam or the sky (frame computed first into `buffers`, painted on the pool), then
+// the date block and the sky map. Returns the frame and what the picture can be picked from
+// (neither for diagram views, which leave the buffers alone).
 struct DrawOutcome {
     std::optional<SkyFrame> frame;
     std::optional<LastPicture> last;
     bool again = false;  // ask for another picture (fade, drawer sliding)
 };
 DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet& layers,
-                     const ViewWide& wide, Catalogue& cat, ViewBox& vb, const StoryCover& cover,
+                     const ViewWide& wide, const Catalogue& cat, FrameBuffers& buffers, ViewBox& vb, const StoryCover& cover,
                      const StoryPaint& story, double nowMs);
 
 } // namespace caelora

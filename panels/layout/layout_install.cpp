@@ -88,7 +88,7 @@ void installLayout(SkyApp& app) {
     auto* face = new QComboBox;
     panel.slot("face")->addLayout(captioned("Look", face));
     auto* skies = app.sky().findChild<SkiesPanel*>("skiespanel");
-    new LookList(face, vm, app.catalogue(),
+    new LookList(face, vm, app.catalogue(), app.sky(),
                  [skies](std::function<void()> f) {
                      if (skies) skies->glide(f);
                      else f();

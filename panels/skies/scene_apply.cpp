@@ -34,7 +34,7 @@ std::string fillCount(std::string note, long long count) {
     return note;
 }
 
-void applyScenarioObj(ViewModel& vm, Catalogue& cat, const Scene& sc) {
+void applyScenarioObj(ViewModel& vm, const Scene& sc) {
     vm.placeFromScene = true;
     if (const auto i = vm.places.find(sc.place)) vm.applyPlace(*i);
     vm.setTzModeKeepUT(sc.mode);
@@ -49,7 +49,7 @@ void applyScenarioObj(ViewModel& vm, Catalogue& cat, const Scene& sc) {
     vm.setPlay(false, 1);
 
     if (!sc.face.empty()) {
-        const SkyFrame fr = computeFrame(vm.state(), cat.S, cat.vDate, cat.HOR);
+        const SkyFrame fr = computeBodies(vm.state());
         if (const BodyRec* b = fr.bodies.find(sc.face)) vm.setLook(b->az, std::clamp(b->alt, 2.0, 88.0));
     }
     vm.markDirty();
@@ -57,12 +57,12 @@ void applyScenarioObj(ViewModel& vm, Catalogue& cat, const Scene& sc) {
     vm.requestRelayout();
 }
 
-std::optional<SceneCard> sceneCard(ViewModel& vm, Catalogue& cat, const Scene& sc) {
+std::optional<SceneCard> sceneCard(const ViewModel& vm, const Catalogue& cat, FrameBuffers& buffers, const Scene& sc) {
     if (sc.note.empty()) return std::nullopt;
     SceneCard card{sc.ref, sc.t, sc.status, sc.note};
     if (sc.note.find("{{count}}") != std::string::npos) {
-        computeFrame(vm.state(), cat.S, cat.vDate, cat.HOR);
-        card.note = fillCount(sc.note, countStarsAbove(cat.HOR, cat.MAG, vm.state().lim));
+        computeFrame(vm.state(), cat.S, buffers);
+        card.note = fillCount(sc.note, countStarsAbove(buffers.hor, cat.MAG, vm.state().lim));
     }
     return card;
 }

@@ -85,7 +85,8 @@ TEST_F(SkyViewTest, ClickPinsTheStarUnderItAndEmptySkyUnpins) {
     std::optional<QPointF> at;
     for (int i = 0; i < catalogue().N && !at; ++i) {
         double x = 0, y = 0;
-        if (starShown(&*sky.last(), catalogue(), i) && projIdx(sky.last()->proj, catalogue().HOR, i, x, y) && x > 50 &&
+        const std::span<const double> hor = sky.currentFrame().buffers.hor;
+        if (starShown(&*sky.last(), catalogue(), hor, i) && projIdx(sky.last()->proj, hor, i, x, y) && x > 50 &&
             x < 750 && y > 50 && y < 550)
             at = QPointF(x, y);
     }
