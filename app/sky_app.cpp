@@ -35,7 +35,7 @@ QLabel* note(const char* id, const QString& text = {}) {
 }
 } // namespace
 
-SkyApp::SkyApp(Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(opts) {
+SkyApp::SkyApp(const Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(opts) {
     applyTheme();
     store_ = std::make_unique<CalmStore>(opts.settingsDir.isEmpty() ? CalmStore::defaultDir() : opts.settingsDir);
     vm_ = std::make_unique<ViewModel>(store_.get());
@@ -55,8 +55,8 @@ SkyApp::SkyApp(Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(opts) 
     boundary_ = new ErrorBoundary(*vm_, this);
     connect(boundary_, &ErrorBoundary::failed, this, &SkyApp::showStatus);
     connect(vm_.get(), &ViewModel::syncRequested, this, [this] {
-        if (vm_->vw.TRUEBLACK != trueBlackShown_) {
-            trueBlackShown_ = vm_->vw.TRUEBLACK;
+        if (vm_->wide().TRUEBLACK != trueBlackShown_) {
+            trueBlackShown_ = vm_->wide().TRUEBLACK;
             setTrueBlackStyle(window_.get(), trueBlackShown_);
         }
     });
@@ -151,8 +151,8 @@ void SkyApp::useMyLocation() {
 void SkyApp::start() {
     ViewModel& vm = *vm_;
     vm.applyPlace(0);  // "Orlando, Florida"
-    emit vm.placesChanged();
-    vm.state.tz = zoneOffsetH("America/New_York");
+    vm.requestPlacesRebuild();
+    vm.setTzKeepUT(zoneOffsetH("America/New_York"));
     vm.setJd(nowJd());
     vm.lookTowardEquator();
     vm.syncControls(true);

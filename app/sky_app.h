@@ -41,10 +41,10 @@ struct AppOptions {
 class SkyApp : public QObject {
     Q_OBJECT
 public:
-    SkyApp(Catalogue& cat, const AppOptions& opts);
+    SkyApp(const Catalogue& cat, const AppOptions& opts);
     ~SkyApp() override;
 
-    Catalogue& catalogue() { return cat_; }
+    const Catalogue& catalogue() const { return cat_; }
     CalmStore& store() { return *store_; }
     ViewModel& vm() { return *vm_; }
     FrameLoop& loop() { return *loop_; }
@@ -84,7 +84,7 @@ public:
 private:
     void buildPanelExtras();
 
-    Catalogue& cat_;
+    const Catalogue& cat_;
     AppOptions opts_;
     std::unique_ptr<CalmStore> store_;
     std::unique_ptr<ViewModel> vm_;

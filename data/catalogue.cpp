@@ -1,5 +1,5 @@
 // Catalogue: checks the parsed tables and builds the lookups, once, in the order the
-// frame code relies on (S, N, MAG and CI, vDate and HOR, names, STAR_LEX, ORION,
+// frame code relies on (S, N, MAG and CI, names, STAR_LEX, ORION,
 // FIGBYNAME, FIGSTARS, FIGOF, ASHL).
 #include "catalogue.h"
 #include "catalogue_build.h"
@@ -128,8 +128,6 @@ Catalogue parseDocument(DocumentText text) {
 
     c.MAG.assign(c.stars.mag.begin(), c.stars.mag.end());
     c.CI.assign(c.stars.ci.begin(), c.stars.ci.end());
-    c.vDate.assign(3 * static_cast<std::size_t>(n), 0.0);
-    c.HOR.assign(3 * static_cast<std::size_t>(n), 0.0);
 
     c.nameAt_ = indexOf(c.names, n);
     c.allNameAt_ = indexOf(c.allnames, n);

@@ -188,7 +188,6 @@ public:
     sky::StarSet S;
     int N = 0;
     std::vector<float> MAG, CI;
-    std::vector<double> vDate, HOR;   // 3N each, zero at load; the frame computation fills them
     StarLexicon STAR_LEX;
     StarNameIndex STAR_INDEX;         // STAR_LEX's names by first letter, for linking texts
     const Figure* ORION = nullptr;   // never null after a successful load

@@ -32,7 +32,7 @@ int runFailed(const std::string& what) {
     return EXIT_HOST_FAILURE;
 }
 
-int runProgram(int argc, char** argv, const CliOptions& opts, Catalogue& cat, CommandRegistry& commands) {
+int runProgram(int argc, char** argv, const CliOptions& opts, const Catalogue& cat, CommandRegistry& commands) {
     const bool shot = opts.mode == CliOptions::Mode::screenshot;
     const bool headless = shot || opts.mode == CliOptions::Mode::listIds;
     GuardedApplication app(argc, argv);

@@ -100,8 +100,6 @@ bool projIdx(const Projection& proj, std::span<const double> hor, int i, double&
     return proj.project(hor[k], hor[k + 1], hor[k + 2], x, y);
 }
 
-bool isCalm(const ViewState& state) { return state.playing && state.speed > 43200; }
-
 LayerSet drawingLayers(const LayerSet& layers, bool storyRuns) {
     if (!storyRuns) return layers;
     LayerSet l = layers;
@@ -149,7 +147,7 @@ PaintResult SkyPainter::paint(QPainter& p, const SkyScene& s) {
     PaintResult out{{s.proj, lim, L.stars}, false};
     paintFigures(c, s, L, lim);
 
-    const std::span<const double> hor = s.cat.HOR;
+    const std::span<const double> hor = s.hor;
     const Projection& proj = s.proj;
     const ProjIdx test = [&proj, hor](int i, double& x, double& y) { return projIdx(proj, hor, i, x, y); };
     if (s.story.runs) drawStory(p, s.fr, s.proj, test);
@@ -228,12 +226,11 @@ void SkyPainter::renderWith(double W, double H, double dpr, const std::function<
 }
 
 DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet& layers,
-                     ViewWide& wide, Catalogue& cat, ViewBox& vb, const StoryCover& cover,
+                     const ViewWide& wide, const Catalogue& cat, FrameBuffers& buffers, ViewBox& vb, const StoryCover& cover,
                      const StoryPaint& story, double nowMs) {
     DrawOutcome out;
     out.again = updateViewBox(vb, wide.W, wide.H, cover);
-    const SkyFrame fr = computeFrame(state, cat.S, cat.vDate, cat.HOR);
-    wide.CALM = isCalm(state);
+    const SkyFrame fr = computeFrame(state, cat.S, buffers);
     if (isDiagram(state.proj)) {
         // Prepared here on the GUI thread, painted on the pool from the record alone.
         DiagramScene scene{state, layers, wide, fr, vb, wide.W, wide.H, wide.dpr, &cat, nowMs, {}};
@@ -251,7 +248,7 @@ DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet
         return out;
     }
     const Projection proj = makeProjection(state, vb);
-    const PaintResult res = painter.render({state, layers, wide, cat, fr, proj, nowMs, story});
+    const PaintResult res = painter.render({state, layers, wide, cat, fr, buffers.hor, proj, nowMs, story});
     out.again = out.again || res.again;
     out.last = res.last;
     out.frame = fr;

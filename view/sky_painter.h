@@ -57,8 +57,9 @@ struct SkyScene {
     const ViewState& state;
     const LayerSet& layers;    // `layers`; the story's copy is made by the painter
     const ViewWide& wide;      // W, H, dpr, TRUEBLACK, effRate, LABELA, reduceMotion
-    const Catalogue& cat;      // MAG, CI, HOR (of the frame), figures, others, names, ashlame
+    const Catalogue& cat;      // MAG, CI, figures, others, names, ashlame
     const SkyFrame& fr;
+    std::span<const double> hor;  // the frame's horizon directions, 3 per star
     const Projection& proj;
     double nowMs = 0;          // monotonic milliseconds since the program started
     StoryPaint story;
@@ -78,10 +79,6 @@ struct PaintResult {
     LastPicture last;
     bool again = false;  // a crossfade runs: ask for another picture
 };
-
-// True while time runs faster than half a day per second: the sky is then painted as at
-// night and no trails are drawn.
-bool isCalm(const ViewState& state);
 
 // The drawing's layer set: during the story, `layers` with scheme, modern and names off and
 // the ecliptic on.
@@ -146,16 +143,16 @@ private:
 };
 
 // The whole drawing pass of the sky view (GUI thread): the view box and the frame of the
-// moment, then the registered diagram view or the sky (painted on the pool), then the date
-// block and the sky map, in every view. Sets wide.CALM. Returns the frame and LAST (none
-// for diagram views: nothing there can be picked).
+// moment (computed into `buffers`), then the registered diagram view or the sky (painted on
+// the pool), then the date block and the sky map, in every view. Returns the frame and what
+// the picture can be picked from (nothing for diagram views).
 struct DrawOutcome {
     std::optional<SkyFrame> frame;
     std::optional<LastPicture> last;
     bool again = false;  // ask for another picture (fade, drawer sliding)
 };
 DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet& layers,
-                     ViewWide& wide, Catalogue& cat, ViewBox& vb, const StoryCover& cover,
+                     const ViewWide& wide, const Catalogue& cat, FrameBuffers& buffers, ViewBox& vb, const StoryCover& cover,
                      const StoryPaint& story, double nowMs);
 
 } // namespace caelora

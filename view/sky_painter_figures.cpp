@@ -73,7 +73,7 @@ void SkyPainter::paintLines(Canvas& c, const SkyScene& s, const LayerSet& L) {
 
 void SkyPainter::paintFigures(Canvas& c, const SkyScene& s, const LayerSet& L, double lim) {
     const Catalogue& cat = s.cat;
-    const std::span<const double> hor = cat.HOR;
+    const std::span<const double> hor = s.hor;
     const Projection& proj = s.proj;
     const double W = c.W, H = c.H;
 

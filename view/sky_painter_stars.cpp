@@ -58,9 +58,9 @@ void SkyPainter::paintSky(Canvas& c, const SkyScene& s, const LayerSet& L, doubl
 
 void SkyPainter::paintStars(Canvas& c, const SkyScene& s, const LayerSet& L, double lim) {
     const Catalogue& cat = s.cat;
-    const std::size_t n = std::min({cat.MAG.size(), cat.CI.size(), cat.HOR.size() / 3});
+    const std::size_t n = std::min({cat.MAG.size(), cat.CI.size(), s.hor.size() / 3});
     const bool twinkle = L.twinkle && !s.wide.reduceMotion;
-    const double* hor = cat.HOR.data();
+    const double* hor = s.hor.data();
     QPainter& p = c.p;
     p.save();
     p.setPen(Qt::NoPen);

@@ -52,21 +52,21 @@ void installLayout(SkyApp& app) {
 
     // Panel width: the stored width (or the default) now, laid out with the window later.
     auto* width = new PanelWidth(win.splitter(), &app.store(), &win);
-    width->relayout = [&vm] { emit vm.relayoutRequested(); };
+    width->relayout = [&vm] { vm.requestRelayout(); };
 
     // TV layout.
     auto* tvList = new QComboBox;
     panel.slot("tvmode")->addLayout(captioned("Screen", tvList));
     auto* tv = new TvLayout(&win, tvList, &app.store(), &win);
     tv->onScale = [&vm, width](double K, bool first) {
-        vm.vw.K = K;
+        vm.setUiScale(K);
         width->setScale(K);
         // At start the first layout comes later; otherwise lay out again now.
         if (first) {
             width->apply(width->chosen());
         } else {
             width->setPanelWidth(width->chosen(), false);
-            emit vm.relayoutRequested();
+            vm.requestRelayout();
         }
     };
     width->apply(storedPanelWidth(&app.store()));
@@ -74,9 +74,9 @@ void installLayout(SkyApp& app) {
 
     // Immersive view.
     auto* imm = new Immersive(&win, &panel, &app.sky(), [&app] { return app.loop().nowMs(); }, &win);
-    imm->crossfade = [&vm](int ms) { emit vm.crossfadeRequested(ms); };
-    imm->relayout = [&vm] { emit vm.relayoutRequested(); };
-    imm->reduceMotion = [&vm] { return vm.vw.reduceMotion; };
+    imm->crossfade = [&vm](int ms) { vm.requestCrossfade(ms); };
+    imm->relayout = [&vm] { vm.requestRelayout(); };
+    imm->reduceMotion = [&vm] { return vm.wide().reduceMotion; };
     imm->panelShown = [width] { width->apply(width->width()); };
     app.loop().addTicker(tick::layout, [imm](double) { imm->tick(); });
 
@@ -88,7 +88,7 @@ void installLayout(SkyApp& app) {
     auto* face = new QComboBox;
     panel.slot("face")->addLayout(captioned("Look", face));
     Services& services = app.services();
-    new LookList(face, vm, app.catalogue(),
+    new LookList(face, vm, app.catalogue(), app.sky(),
                  [&services](std::function<void()> f) {
                      if (auto* skies = services.find<SkiesPanel>()) skies->glide(f);
                      else f();

@@ -25,12 +25,12 @@ QString failureReason(LocationFailure f) {
 
 namespace {
 void showHereAndNow(ViewModel& vm) {
-    vm.state.tzmode = TzMode::clock;
+    vm.setTzModeKeepUT(TzMode::clock);
     vm.setJd(nowJd());
     vm.lookTowardEquator();
-    if (vm.state.playing) vm.setPlay(false, vm.state.dir);
+    if (vm.state().playing) vm.setPlay(false, vm.state().dir);
     vm.syncControls(true);
-    emit vm.relayoutRequested();
+    vm.requestRelayout();
 }
 } // namespace
 
@@ -38,19 +38,18 @@ void applyLocation(ViewModel& vm, double lat, double lon, double utcOffsetH) {
     const double la = std::round(lat * 100) / 100, lo = std::round(lon * 100) / 100;
     const std::size_t i = vm.places.putHere(la, lo, utcOffsetH);
     vm.placeFromScene = false;
-    emit vm.placesChanged();
+    vm.requestPlacesRebuild();
     vm.applyPlace(i);
-    emit vm.placesChanged();
+    vm.requestPlacesRebuild();
     showHereAndNow(vm);
 }
 
 QString applyLocationFailure(ViewModel& vm, LocationFailure f) {
     if (vm.placeFromScene) {
         if (auto i = vm.places.find("Orlando, Florida")) vm.applyPlace(*i);
-        vm.state.zone.reset();
-        vm.state.tz = zoneOffsetH("America/New_York");
+        vm.setTzKeepUT(zoneOffsetH("America/New_York"));
         vm.placeFromScene = false;
-        emit vm.placesChanged();
+        vm.requestPlacesRebuild();
     }
     showHereAndNow(vm);
     QString here = vm.placeIndex < vm.places.size() ? QString::fromStdString(vm.places[vm.placeIndex].label)
@@ -73,9 +72,8 @@ void Locator::useMyLocation() {
     if (pending_) return;
     if (vm_.placeFromScene) {
         if (auto i = vm_.places.find("Orlando, Florida")) vm_.applyPlace(*i);
-        vm_.state.zone.reset();
-        vm_.state.tz = zoneOffsetH("America/New_York");
-        emit vm_.placesChanged();
+        vm_.setTzKeepUT(zoneOffsetH("America/New_York"));
+        vm_.requestPlacesRebuild();
     }
     note_->setText("Finding where you are…");
     pending_ = true;

@@ -35,12 +35,7 @@ QString droppedNote(std::size_t dropped) {
 }
 
 void applySaved(ViewModel& vm, const SavedMoment& m) {
-    ViewState& s = vm.state;
-    s.lat = m.lat;
-    s.lon = m.lon;
-    s.tz = m.tz;
-    s.zone = m.zone;
-    s.tzmode = m.tzmode;
+    vm.setPlaceKeepUT(m.lat, m.lon, m.tz, m.zone, m.tzmode);
     vm.placeIndex = vm.places.customIndex();
     for (std::size_t i = 0; i < vm.places.size(); ++i) {
         const PlaceEntry& e = vm.places[i];
@@ -50,15 +45,14 @@ void applySaved(ViewModel& vm, const SavedMoment& m) {
         }
     }
     const auto offered = vm.offeredViews();
-    if (m.proj != s.proj && std::find(offered.begin(), offered.end(), m.proj) != offered.end()) vm.setProj(m.proj);
-    s.az = m.az;
-    s.alt = m.alt;
-    s.fov = m.fov;
+    if (m.proj != vm.state().proj && std::find(offered.begin(), offered.end(), m.proj) != offered.end())
+        vm.setProj(m.proj);
+    vm.setLook(m.az, m.alt, m.fov);
     vm.setJd(m.jd);
     vm.setPlay(false, 1);
     vm.markDirty();
     vm.syncControls(true);
-    emit vm.relayoutRequested();
+    vm.requestRelayout();
 }
 
 SavedView::SavedView(ViewModel& vm, CalmStore* store, QWidget* parent)
@@ -179,7 +173,7 @@ void SavedView::renderSaved() {
 }
 
 void SavedView::saveCurrent(const std::string& searchText) {
-    const ViewState& s = vm_.state;
+    const ViewState& s = vm_.state();
     const std::string label = vm_.placeIndex < vm_.places.size() ? vm_.places[vm_.placeIndex].label : std::string();
     const std::string name = placeNameForSave(label, searchText, s.lat, s.lon);
     const sky::CivilDate c = vm_.getLocal();

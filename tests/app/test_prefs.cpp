@@ -132,15 +132,15 @@ TEST(PrefsRestore, LimitSevenKeepsDefaultLimitAndRestoresTheRest) {
                         "layers":{"grid":true,"twi":false}})");
     ViewModel vm(&st);
     vm.prefsRestore();
-    EXPECT_EQ(vm.state.lim, 4.5);
-    EXPECT_EQ(vm.state.speed, 86400);
-    EXPECT_EQ(vm.state.proj, Proj::dome);
-    EXPECT_EQ(vm.state.fov, 170);  // chosen as by hand: the dome's field
-    EXPECT_EQ(vm.vw.prefFov, 40);
+    EXPECT_EQ(vm.state().lim, 4.5);
+    EXPECT_EQ(vm.state().speed, 86400);
+    EXPECT_EQ(vm.state().proj, Proj::dome);
+    EXPECT_EQ(vm.state().fov, 170);  // chosen as by hand: the dome's field
+    EXPECT_EQ(vm.wide().prefFov, 40);
     EXPECT_TRUE(vm.ownFrame);
-    EXPECT_TRUE(vm.vw.TRUEBLACK);
-    EXPECT_TRUE(vm.layers.grid);
-    EXPECT_FALSE(vm.layers.twi);
+    EXPECT_TRUE(vm.wide().TRUEBLACK);
+    EXPECT_TRUE(vm.layers().grid);
+    EXPECT_FALSE(vm.layers().twi);
 }
 
 TEST(PrefsRestore, UnknownViewLeavesTheCameraWithTheSavedField) {
@@ -149,8 +149,8 @@ TEST(PrefsRestore, UnknownViewLeavesTheCameraWithTheSavedField) {
     st.set("prefs", R"({"proj":"wheel","fov":55})");
     ViewModel vm(&st);
     vm.prefsRestore();
-    EXPECT_EQ(vm.state.proj, Proj::camera);
-    EXPECT_EQ(vm.state.fov, 55);
+    EXPECT_EQ(vm.state().proj, Proj::camera);
+    EXPECT_EQ(vm.state().fov, 55);
 }
 
 TEST(PrefsRestore, ResetWritesTheEmptyRecordAndRestoresDefaults) {
@@ -162,15 +162,15 @@ TEST(PrefsRestore, ResetWritesTheEmptyRecordAndRestoresDefaults) {
     vm.setPlay(true, 1);
     vm.prefsReset();
     EXPECT_EQ(st.get("prefs"), "");
-    EXPECT_FALSE(vm.state.playing);
-    EXPECT_EQ(vm.layers, DEFAULT_LAYERS);
-    EXPECT_EQ(vm.state.proj, Proj::camera);
-    EXPECT_EQ(vm.state.fov, 100);
-    EXPECT_EQ(vm.state.lim, 4.5);
+    EXPECT_FALSE(vm.state().playing);
+    EXPECT_EQ(vm.layers(), DEFAULT_LAYERS);
+    EXPECT_EQ(vm.state().proj, Proj::camera);
+    EXPECT_EQ(vm.state().fov, 100);
+    EXPECT_EQ(vm.state().lim, 4.5);
     ViewModel next(&st);  // the next run starts with the defaults
     next.prefsRestore();
-    EXPECT_EQ(next.state.proj, Proj::camera);
-    EXPECT_FALSE(next.layers.grid);
+    EXPECT_EQ(next.state().proj, Proj::camera);
+    EXPECT_FALSE(next.layers().grid);
 }
 
 TEST(PrefsRestore, TickStoresTheLatestStateOnce) {

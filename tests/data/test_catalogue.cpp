@@ -32,8 +32,6 @@ TEST(CatalogueFixture, BuildsEveryLookup) {
     EXPECT_EQ(c.MAG.size(), 6u);
     EXPECT_FLOAT_EQ(c.MAG[0], -1.44f);
     EXPECT_FLOAT_EQ(c.CI[2], 1.5f);
-    EXPECT_EQ(c.vDate.size(), 18u);
-    EXPECT_EQ(c.HOR.size(), 18u);
 
     EXPECT_EQ(c.nameOf(0), "Sirius");
     EXPECT_EQ(c.nameOf(3), "");

@@ -45,7 +45,7 @@ struct AppFixture {
 TEST(TravelInProgram, SceneRowKeysAndLookList) {
     AppFixture f;
     ViewModel& vm = f.app.vm();
-    vm.vw.reduceMotion = true;
+    vm.setReduceMotion(true);
     QWidget* row = f.named<QWidget>("row_2");  // Crux over Jerusalem
     row->setFocus();
     QTest::keyClick(row, Qt::Key_Return);
@@ -56,10 +56,10 @@ TEST(TravelInProgram, SceneRowKeysAndLookList) {
     QWidget* sky = f.named<QWidget>("c");
     sky->setFocus();
     QTest::keyClick(sky, Qt::Key_T);
-    EXPECT_GT(vm.vw.K, 1.0);
+    EXPECT_GT(vm.wide().K, 1.0);
     EXPECT_EQ(f.app.store().get("tv"), "1");
     QTest::keyClick(sky, Qt::Key_T);
-    EXPECT_DOUBLE_EQ(vm.vw.K, 1.0);
+    EXPECT_DOUBLE_EQ(vm.wide().K, 1.0);
 
     QTest::keyClick(sky, Qt::Key_H);
     EXPECT_TRUE(f.app.window().panel()->isHidden());
@@ -69,7 +69,7 @@ TEST(TravelInProgram, SceneRowKeysAndLookList) {
     auto* face = f.named<QComboBox>("face");
     face->setCurrentIndex(3);  // East, after "turn to…"
     emit face->activated(3);
-    EXPECT_DOUBLE_EQ(vm.state.az, 90);
+    EXPECT_DOUBLE_EQ(vm.state().az, 90);
     EXPECT_EQ(face->currentIndex(), 0);
 }
 

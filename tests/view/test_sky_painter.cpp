@@ -27,6 +27,7 @@ struct SkyFixture {
     LayerSet layers;
     ViewWide wide;
     SkyFrame fr;
+    std::vector<double> hor;  // the frame's horizon directions
     double lst = 100, lat = 40;
 
     SkyFixture() {
@@ -47,7 +48,7 @@ struct SkyFixture {
             cat.MAG.push_back(static_cast<float>(mags[i]));
             cat.CI.push_back(0.0f);
             const sky::Vec3 h = hv(alts[i], azs[i]);
-            cat.HOR.insert(cat.HOR.end(), {h.x, h.y, h.z});
+            hor.insert(hor.end(), {h.x, h.y, h.z});
         }
         cat.names.push_back({0, "Sirius"});
         Figure f;
@@ -97,7 +98,7 @@ struct SkyFixture {
         updateViewBox(vb, wide.W, wide.H);
         const Projection proj = makeProjection(st, vb);
         QPainter p(&img);
-        sp.paint(p, {st, layers, wide, cat, fr, proj, nowMs, {}});
+        sp.paint(p, {st, layers, wide, cat, fr, hor, proj, nowMs, {}});
         return img;
     }
     QImage paint() {
@@ -326,14 +327,14 @@ TEST(SkyPainter, LastPictureCarriesTheLimitInForce) {
     QImage img(400, 300, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
     SkyPainter sp;
-    const PaintResult r = sp.paint(p, {f.st, f.layers, f.wide, f.cat, f.fr, proj, 0, {}});
+    const PaintResult r = sp.paint(p, {f.st, f.layers, f.wide, f.cat, f.fr, f.hor, proj, 0, {}});
     EXPECT_NEAR(r.last.lim, 0.31, 0.01);
     EXPECT_TRUE(r.last.stars);
     EXPECT_FALSE(r.again);
     double x, y;
-    EXPECT_TRUE(projIdx(r.last.proj, f.cat.HOR, 0, x, y));
+    EXPECT_TRUE(projIdx(r.last.proj, f.hor, 0, x, y));
     EXPECT_NEAR(x, 200, 1e-6);
-    EXPECT_FALSE(projIdx(r.last.proj, f.cat.HOR, 99, x, y));  // no such star
+    EXPECT_FALSE(projIdx(r.last.proj, f.hor, 99, x, y));  // no such star
 }
 
 TEST(SkyPainter, RenderOnThePoolMatchesPaintingDirectly) {
@@ -345,7 +346,7 @@ TEST(SkyPainter, RenderOnThePoolMatchesPaintingDirectly) {
     updateViewBox(vb, f.wide.W, f.wide.H);
     const Projection proj = makeProjection(f.st, vb);
     SkyPainter sp;
-    sp.render({f.st, f.layers, f.wide, f.cat, f.fr, proj, 0, {}});
+    sp.render({f.st, f.layers, f.wide, f.cat, f.fr, f.hor, proj, 0, {}});
     const QImage& surf = sp.surface();
     EXPECT_EQ(surf.size(), QSize(800, 600));
     EXPECT_DOUBLE_EQ(surf.devicePixelRatio(), 2);
@@ -355,10 +356,10 @@ TEST(SkyPainter, RenderOnThePoolMatchesPaintingDirectly) {
     ASSERT_TRUE(sp.startCrossfade(1000, 700));
     f.setSun(30, 0);
     const QImage night = surf.copy();
-    const PaintResult mid = sp.render({f.st, f.layers, f.wide, f.cat, f.fr, proj, 1350, {}});
+    const PaintResult mid = sp.render({f.st, f.layers, f.wide, f.cat, f.fr, f.hor, proj, 1350, {}});
     EXPECT_TRUE(mid.again);
     const QImage faded = sp.surface().copy();
-    const PaintResult end = sp.render({f.st, f.layers, f.wide, f.cat, f.fr, proj, 2000, {}});
+    const PaintResult end = sp.render({f.st, f.layers, f.wide, f.cat, f.fr, f.hor, proj, 2000, {}});
     EXPECT_FALSE(end.again);
     const QImage& day = sp.surface();
     for (QPoint at : {QPoint(10, 100), QPoint(790, 590)})  // near both corners: the copy covers all
@@ -448,14 +449,15 @@ TEST(DrawPass, DiagramViewsArePreparedPaintedAndToldTheDateBlock) {
     };
     // No view registered: the background only, and still the date block and the map.
     st.jdUT = 2461055.5;
-    DrawOutcome out = drawPass(sp, st, layers, wide, cat, vb, {}, {}, 0);
+    FrameBuffers buffers;
+    DrawOutcome out = drawPass(sp, st, layers, wide, cat, buffers, vb, {}, {}, 0);
     EXPECT_FALSE(out.last);
     EXPECT_EQ(hud, 1);
     EXPECT_EQ(mapsWithoutProjection, 1);
     auto owned = std::make_unique<RedView>();
     RedView* red = owned.get();
     diagramViews().add(Proj::orbit, std::move(owned));
-    out = drawPass(sp, st, layers, wide, cat, vb, {}, {}, 0);
+    out = drawPass(sp, st, layers, wide, cat, buffers, vb, {}, {}, 0);
     EXPECT_FALSE(out.last);  // nothing to pick in a diagram
     ASSERT_TRUE(out.frame);
     EXPECT_EQ(red->prepared, 1);
@@ -471,18 +473,17 @@ TEST(DrawPass, DiagramViewsArePreparedPaintedAndToldTheDateBlock) {
     cat.S = sky::prepareStars(ra, dec, pm, pm);
     cat.MAG = {1.0f, 2.0f};
     cat.CI = {0.5f, 0.5f};
-    cat.vDate.assign(6, 0);
-    cat.HOR.assign(6, 0);
+    buffers = FrameBuffers(2);
     st.proj = Proj::dome;
     st.jdUT = 2461055.5;
-    out = drawPass(sp, st, layers, wide, cat, vb, {}, {}, 0);
+    out = drawPass(sp, st, layers, wide, cat, buffers, vb, {}, {}, 0);
     ASSERT_TRUE(out.frame);
     EXPECT_EQ(out.frame->jdUT, st.jdUT);
     EXPECT_TRUE(out.last);
     EXPECT_EQ(hud, 3);
     EXPECT_EQ(maps, 3);
     EXPECT_EQ(mapsWithoutProjection, 2);
-    EXPECT_NE(cat.HOR, std::vector<double>(6, 0));  // the horizon buffer was filled
+    EXPECT_NE(buffers.hor, std::vector<double>(6, 0));  // the horizon buffer was filled
     EXPECT_DOUBLE_EQ(vb.cx, 60);
     seams() = saved;
 }

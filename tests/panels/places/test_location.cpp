@@ -22,11 +22,11 @@ TEST(Location, FoundPositionBecomesHereFirstAndOnlyOnce) {
     EXPECT_EQ(vm.places.size(), n + 1);
     EXPECT_EQ(vm.places[0].label, HERE_PLACE);
     EXPECT_EQ(vm.placeIndex, 0u);
-    EXPECT_EQ(vm.state.lat, 48.86);
-    EXPECT_EQ(vm.state.lon, 2.35);
-    EXPECT_EQ(vm.state.tz, 1);
-    EXPECT_FALSE(vm.state.playing);
-    EXPECT_EQ(vm.state.az, 180);  // looking toward the equator
+    EXPECT_EQ(vm.state().lat, 48.86);
+    EXPECT_EQ(vm.state().lon, 2.35);
+    EXPECT_EQ(vm.state().tz, 1);
+    EXPECT_FALSE(vm.state().playing);
+    EXPECT_EQ(vm.state().az, 180);  // looking toward the equator
 }
 
 TEST(Location, FailureNamesThePlaceAndTheReason) {
@@ -35,7 +35,7 @@ TEST(Location, FailureNamesThePlaceAndTheReason) {
     EXPECT_EQ(applyLocationFailure(vm, LocationFailure::unavailable).toStdString(),
               "We couldn't get your location (this window cannot get a location), so this is the sky right now "
               "over Rome. Choose your place under Any Place.");
-    EXPECT_EQ(vm.state.lat, 41.90);  // the chosen place stays
+    EXPECT_EQ(vm.state().lat, 41.90);  // the chosen place stays
     EXPECT_TRUE(applyLocationFailure(vm, LocationFailure::timeout).contains("(it took too long)"));
     vm.calm = true;
     EXPECT_EQ(applyLocationFailure(vm, LocationFailure::refused).toStdString(),
@@ -45,11 +45,12 @@ TEST(Location, FailureNamesThePlaceAndTheReason) {
 TEST(Location, FailureAfterASceneJumpFallsBackToOrlando) {
     ViewModel vm;
     vm.applyPlace(*vm.places.find("Jerusalem"));
-    vm.state.zone = "Asia/Jerusalem";
+    const ViewState& s = vm.state();
+    vm.setPlaceKeepUT(s.lat, s.lon, s.tz, "Asia/Jerusalem", s.tzmode);
     vm.placeFromScene = true;
     const QString note = applyLocationFailure(vm, LocationFailure::refused);
-    EXPECT_EQ(vm.state.lat, 28.54);
-    EXPECT_FALSE(vm.state.zone);
+    EXPECT_EQ(vm.state().lat, 28.54);
+    EXPECT_FALSE(vm.state().zone);
     EXPECT_TRUE(note.contains("over Orlando, Florida."));
     EXPECT_TRUE(note.contains("not allowed to use your location"));
 }
@@ -93,7 +94,7 @@ TEST(Location, TheServicesAnswerAndErrorsArrive) {
         a.source.answer();
         EXPECT_FALSE(a.locator.pending());
         EXPECT_EQ(a.vm.places[0].label, HERE_PLACE);
-        EXPECT_EQ(a.vm.state.lat, 51.48);
+        EXPECT_EQ(a.vm.state().lat, 51.48);
         EXPECT_TRUE(a.note.text().isEmpty());
     }
     Asked a;
@@ -131,23 +132,23 @@ TEST(Location, ALateAnswerGivesWayToTheUsersChoice) {
             ASSERT_EQ(a.source.requests, 1);
             c.meanwhile(a.vm);
             const std::string what = std::string(c.what) + (succeeds ? ", then the answer" : ", then a time-out");
-            const ViewState before = a.vm.state;
+            const ViewState before = a.vm.state();
             const std::size_t places = a.vm.places.size();
             succeeds ? a.source.answer() : a.source.timeOut();
             EXPECT_FALSE(a.locator.pending()) << what;
             if (c.overtaken) {
-                EXPECT_EQ(a.vm.state.lat, before.lat) << what;
-                EXPECT_EQ(a.vm.state.lon, before.lon) << what;
-                EXPECT_EQ(a.vm.state.jdUT, before.jdUT) << what;
+                EXPECT_EQ(a.vm.state().lat, before.lat) << what;
+                EXPECT_EQ(a.vm.state().lon, before.lon) << what;
+                EXPECT_EQ(a.vm.state().jdUT, before.jdUT) << what;
                 EXPECT_EQ(a.vm.places.size(), places) << what;
                 EXPECT_TRUE(a.note.text().isEmpty()) << what;
             } else if (succeeds) {
                 EXPECT_EQ(a.vm.places[0].label, HERE_PLACE) << c.what;
-                EXPECT_EQ(a.vm.state.lat, 51.48) << c.what;
-                EXPECT_GT(a.vm.state.jdUT, 2460000) << c.what;  // the present
+                EXPECT_EQ(a.vm.state().lat, 51.48) << c.what;
+                EXPECT_GT(a.vm.state().jdUT, 2460000) << c.what;  // the present
             } else {
                 EXPECT_TRUE(a.note.text().contains("(it took too long)")) << c.what;
-                EXPECT_GT(a.vm.state.jdUT, 2460000) << c.what;
+                EXPECT_GT(a.vm.state().jdUT, 2460000) << c.what;
             }
         }
     }
@@ -161,5 +162,5 @@ TEST(Location, StartUpStepsAfterTheRequestDoNotCount) {
     a.locator.rebase();
     a.source.answer();
     EXPECT_EQ(a.vm.places[0].label, HERE_PLACE);
-    EXPECT_EQ(a.vm.state.lat, 51.48);
+    EXPECT_EQ(a.vm.state().lat, 51.48);
 }

@@ -51,7 +51,7 @@ struct PanelFixture {
         stage->setMinimumSize(800, 600);
         lay->addWidget(side);
         lay->addWidget(stage);
-        vm.vw.reduceMotion = true;  // jumps land at once
+        vm.setReduceMotion(true);  // jumps land at once
     }
     SceneNotes notes = [] {
         QFile file(CAELORA_SCENE_NOTES);
@@ -179,7 +179,7 @@ TEST(SkiesPanel, MomentsOutOfRangeAreLeftOutAndCounted) {
     auto* row = named<QWidget>(f.window, "saved_0");
     row->setFocus();
     QTest::keyClick(row, Qt::Key_Return);
-    EXPECT_DOUBLE_EQ(f.vm.state.jdUT, 1733204.25);
+    EXPECT_DOUBLE_EQ(f.vm.state().jdUT, 1733204.25);
     EXPECT_NO_THROW(f.vm.getLocal());
 }
 
