@@ -296,12 +296,12 @@ std::string ViewModel::pickCity(const CityHit& hit) {
 // ---- snapshots ---------------------------------------------------------------------------
 
 ViewModel::Snapshot ViewModel::snapshot() const {
-    return {state, layers, placeIndex, placeFromScene, ownFrame};
+    return {state_, layers_, placeIndex, placeFromScene, ownFrame};
 }
 
 void ViewModel::restore(const Snapshot& snap) {
-    state = snap.state;
-    layers = snap.layers;
+    state_ = snap.state;
+    layers_ = snap.layers;
     placeIndex = std::min(snap.placeIndex, places.size() - 1);
     placeFromScene = snap.placeFromScene;
     ownFrame = snap.ownFrame;

@@ -117,7 +117,7 @@ TEST(TravelInProgram, ADamagedSettingsFileIsSetAsideAndSaid) {
     }
     Catalogue cat = loadEmbeddedCatalogue();
     SkyApp app{cat, AppOptions{dir.path(), true}};
-    for (const Feature& f : programFeatures()) f(app);
+    installFeatures(app, programFeatures());
     app.start();
     app.window().show();
     auto* note = app.window().findChild<QLabel*>("storenote");
