@@ -47,8 +47,8 @@ SkyApp::SkyApp(const Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(
     keys_ = new KeyFilter(window_.get(), *vm_, *controls_);
     keys_->onEscape = [this] { sky_->unpin(); };
     connect(vm_.get(), &ViewModel::syncRequested, this, [this] {
-        if (vm_->wide().TRUEBLACK != trueBlackShown_) {
-            trueBlackShown_ = vm_->wide().TRUEBLACK;
+        if (vm_->wide().trueBlack != trueBlackShown_) {
+            trueBlackShown_ = vm_->wide().trueBlack;
             setTrueBlackStyle(window_.get(), trueBlackShown_);
         }
     });

@@ -10,7 +10,7 @@ namespace {
 void BM_CatalogueLoad(benchmark::State& state) {
     for (auto _ : state) {
         caelora::Catalogue c = caelora::loadEmbeddedCatalogue();
-        benchmark::DoNotOptimize(c.N);
+        benchmark::DoNotOptimize(c.starCount);
     }
 }
 BENCHMARK(BM_CatalogueLoad)->Unit(benchmark::kMillisecond);
@@ -37,7 +37,7 @@ void BM_CatalogueParse(benchmark::State& state) {
     text.resize(size);
     for (auto _ : state) {
         caelora::Catalogue c = caelora::parseCatalogue(text);
-        benchmark::DoNotOptimize(c.N);
+        benchmark::DoNotOptimize(c.starCount);
     }
 }
 BENCHMARK(BM_CatalogueParse)->Unit(benchmark::kMillisecond);

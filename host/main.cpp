@@ -34,7 +34,7 @@ int runProgram(int argc, char** argv, const CliOptions& opts, const Catalogue& c
     const bool shot = opts.mode == CliOptions::Mode::screenshot;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Caelora");
-    QApplication::setApplicationVersion("0.5.1");
+    QApplication::setApplicationVersion(CAELORA_VERSION);
     QApplication::setOrganizationDomain("caelora.app");
     loadFonts();
 

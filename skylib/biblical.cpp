@@ -157,7 +157,7 @@ const std::array<std::string, 12> kNumberedMonthNames = [] {
     return names;
 }();
 
-// NISAN_YEARS: "rule|Y|lat|lon" -> the year built under that rule. Never emptied; the
+// The year cache: "rule|Y|lat|lon" -> the year built under that rule. Never emptied; the
 // node-based map keeps every returned reference valid for the life of the library.
 // Single-threaded, like the whole library.
 std::unordered_map<std::string, YearRecord>& nisanYears() {
@@ -243,7 +243,7 @@ YearRecord enochYearObj(int j) {
     const int ny = enochStart(j);
     const int next = toInt(enochStart64(std::int64_t{j} + 1));
     YearRecord yr;
-    yr.Y = CAL_OF_DAY(ny).Y;
+    yr.Y = calOfDay(ny).Y;
     yr.rule = std::string(g_monthRule);
     yr.j = j;
     yr.ny = ny;
@@ -293,7 +293,7 @@ std::optional<BiblicalDate> hebrewDate(double jdUT, double lat, double lon) {
     if (isEnochRule(g_monthRule)) {
         const int ny = enochStart(enochYearOfDay(hd));
         const int c = hd - ny;
-        d.Y = CAL_OF_DAY(ny).Y;
+        d.Y = calOfDay(ny).Y;
         if (c >= kEnochYearDays) {
             d.n = 13;
             d.name = "Intercalary week";
@@ -310,7 +310,7 @@ std::optional<BiblicalDate> hebrewDate(double jdUT, double lat, double lon) {
         return d;
     }
 
-    const int Yc = CAL_OF_DAY(hd).Y;
+    const int Yc = calOfDay(hd).Y;
     const YearRecord* yr = &biblicalYear(Yc, lat, lon);
     if (hd < yr->months[0].start) yr = &biblicalYear(Yc - 1, lat, lon);
     for (int i = 0; i < 13; ++i) {

@@ -134,7 +134,7 @@ PaintResult SkyPainter::paint(QPainter& p, const SkyScene& s) {
     const LayerSet L = drawingLayers(s.layers, s.story.runs);
     const bool calm = isCalm(s.state);
     const double sunAlt = calm ? -30.0 : s.fr.skyAlt;
-    Canvas c{p, s.wide.W, s.wide.H, s.wide.dpr, labels_};
+    Canvas c{p, s.wide.width, s.wide.height, s.wide.dpr, labels_};
     prepareTexts(s.cat);
     p.save();
     p.setOpacity(1);
@@ -206,7 +206,7 @@ void runOnPool(const std::function<void()>& fn) {
 } // namespace
 
 PaintResult SkyPainter::render(const SkyScene& s) {
-    ensureSurface(s.wide.W, s.wide.H, s.wide.dpr);
+    ensureSurface(s.wide.width, s.wide.height, s.wide.dpr);
     PaintResult out{{s.proj, 0, false}, false};
     runOnPool([&] {
         QPainter p(&surface_);
@@ -228,10 +228,10 @@ DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet
                      const ViewWide& wide, const Catalogue& cat, FrameBuffers& buffers, ViewBox& vb, const StoryCover& cover,
                      const StoryPaint& story, double nowMs) {
     DrawOutcome out;
-    out.again = updateViewBox(vb, wide.W, wide.H, cover);
+    out.again = updateViewBox(vb, wide.width, wide.height, cover);
     if (isDiagram(state.proj)) {
         bool fading = false;
-        painter.renderWith(wide.W, wide.H, wide.dpr, [&](QPainter& p) {
+        painter.renderWith(wide.width, wide.height, wide.dpr, [&](QPainter& p) {
             if (state.proj == Proj::orbit) drawOrbitView(p);
             else if (state.proj == Proj::ring) drawBandView(p);
             else drawWheelView(p);
@@ -240,7 +240,7 @@ DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet
         out.again = out.again || fading;
         return out;
     }
-    const SkyFrame fr = computeFrame(state, cat.S, buffers);
+    const SkyFrame fr = computeFrame(state, cat.starSet, buffers);
     const Projection proj = makeProjection(state, vb);
     const PaintResult res = painter.render({state, layers, wide, cat, fr, buffers.hor, proj, nowMs, story});
     out.again = out.again || res.again;

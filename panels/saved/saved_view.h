@@ -36,7 +36,7 @@ public:
 
     SavedList& list() { return list_; }
 
-    // SAVED.load with the one-time carry-over of the older "story" dates.
+    // Loads the list, with the one-time carry-over of the older "story" dates.
     void load();
     void save();
     void renderSaved();
