@@ -1,4 +1,4 @@
-// The glide (AIM): a jump followed by a smooth turn of the view from the old direction to the
+// The glide: a jump followed by a smooth turn of the view from the old direction to the
 // new one; a short hop in time (15 minutes to 2 days) also runs the clock through the hours in
 // between, so the Sun visibly moves. It computes where the view stands at each frame and moves
 // it through the view model's operations; time is driven by the caller (the frame loop's dt),

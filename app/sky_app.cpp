@@ -55,8 +55,8 @@ SkyApp::SkyApp(const Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(
     boundary_ = new ErrorBoundary(*vm_, this);
     connect(boundary_, &ErrorBoundary::failed, this, &SkyApp::showStatus);
     connect(vm_.get(), &ViewModel::syncRequested, this, [this] {
-        if (vm_->wide().TRUEBLACK != trueBlackShown_) {
-            trueBlackShown_ = vm_->wide().TRUEBLACK;
+        if (vm_->wide().trueBlack != trueBlackShown_) {
+            trueBlackShown_ = vm_->wide().trueBlack;
             setTrueBlackStyle(window_.get(), trueBlackShown_);
         }
     });

@@ -19,7 +19,7 @@ namespace caelora {
 
 SkyView::SkyView(ViewModel& vm, const Catalogue& cat, FrameLoop& loop, QWidget* parent)
     : QWidget(parent), vm_(vm), cat_(cat), loop_(loop) {
-    current_.buffers = FrameBuffers(static_cast<std::size_t>(std::max(0, cat.N)));
+    current_.buffers = FrameBuffers(static_cast<std::size_t>(std::max(0, cat.starCount)));
     setObjectName("c");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents);
@@ -42,7 +42,7 @@ void SkyView::relayout() { vm_.setViewSize(width(), height(), devicePixelRatioF(
 void SkyView::resizeEvent(QResizeEvent*) { relayout(); }
 
 void SkyView::draw() {
-    if (vm_.wide().W <= 0 || vm_.wide().H <= 0) relayout();
+    if (vm_.wide().width <= 0 || vm_.wide().height <= 0) relayout();
     const StoryCover cover = storyCover ? storyCover() : StoryCover{};
     const StoryPaint story = storyPaint ? storyPaint() : StoryPaint{};
     DrawOutcome out = drawPass(painter_, vm_.state(), vm_.layers(), vm_.wide(), cat_, current_.buffers, vb_, cover,
@@ -71,13 +71,13 @@ const CurrentFrame& SkyView::currentFrame() {
     const ViewState& s = vm_.state();
     const SkyFrame& f = current_.frame;
     if (!hasFrame_ || f.jdUT != s.jdUT || f.lat != s.lat || f.lon != s.lon) {
-        current_.frame = computeFrame(s, cat_.S, current_.buffers);
+        current_.frame = computeFrame(s, cat_.starSet, current_.buffers);
         hasFrame_ = true;
     }
     return current_;
 }
 
-QPointF SkyView::layoutPos(QPointF p) const { return p / vm_.wide().K; }
+QPointF SkyView::layoutPos(QPointF p) const { return p / vm_.wide().uiScale; }
 
 // ---- the star card -------------------------------------------------------------------------
 
@@ -107,7 +107,7 @@ void SkyView::placePinned() {
     }
     double x = 0, y = 0;
     if (projIdx(last->proj, hor, *pinned_, x, y))
-        card_->showAt(starCardHtml(cat_, hor, *pinned_, true), true, x * vm_.wide().K, y * vm_.wide().K, width(),
+        card_->showAt(starCardHtml(cat_, hor, *pinned_, true), true, x * vm_.wide().uiScale, y * vm_.wide().uiScale, width(),
                       height());
     else
         card_->hide();  // out of the field: the pin stays and the card returns with the star
@@ -158,7 +158,7 @@ void SkyView::mouseMoveEvent(QMouseEvent* e) {
         userAims.run(UserAim::drag);
         switch (vm_.state().proj) {
         case Proj::camera: {
-            const Look l = dragLook(drag_->az, drag_->alt, d.x(), d.y(), vm_.wide().W, vm_.state().fov);
+            const Look l = dragLook(drag_->az, drag_->alt, d.x(), d.y(), vm_.wide().width, vm_.state().fov);
             vm_.setLook(l.az, l.alt);
             break;
         }

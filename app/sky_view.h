@@ -36,7 +36,7 @@ public:
 
     // The drawing pass: the picture, then the star card follows the sky.
     void draw();
-    // Sizes the surface anew (W, H, dpr) and marks the view dirty.
+    // Sizes the surface anew (the view model's width, height and dpr) and marks the view dirty.
     void relayout();
 
     SkyPainter& painter() { return painter_; }

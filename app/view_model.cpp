@@ -30,7 +30,7 @@ void ViewModel::viewMoved() {
 
 void ViewModel::advance(double dtSec, double nowMs, bool busy) {
     ViewWide& w = wide_;
-    if (fadeLabels(w.LABELA, busy || std::abs(w.effRate) > 21600, w.reduceMotion, dtSec)) markDirty();
+    if (fadeLabels(w.labelAlpha, busy || std::abs(w.effRate) > 21600, w.reduceMotion, dtSec)) markDirty();
     if (!state_.playing) return;
     w.effRate = easeRate(w.effRate, state_.dir * state_.speed, dtSec, w.reduceMotion);
     state_.jdUT += dtSec * w.effRate / 86400;
@@ -97,7 +97,7 @@ void ViewModel::setSpeed(double secPerSec) {
 // ---- ways of looking -----------------------------------------------------------------------
 
 void ViewModel::setNight(bool black) {
-    wide_.TRUEBLACK = black;
+    wide_.trueBlack = black;
     markDirty();
     syncControls(false);
 }
@@ -171,14 +171,14 @@ void ViewModel::setRingTurn(double deg) {
 }
 
 void ViewModel::setViewSize(double widthPt, double heightPt, double screenDpr) {
-    wide_.W = widthPt / wide_.K;
-    wide_.H = heightPt / wide_.K;
-    wide_.dpr = screenDpr * wide_.K;
+    wide_.width = widthPt / wide_.uiScale;
+    wide_.height = heightPt / wide_.uiScale;
+    wide_.dpr = screenDpr * wide_.uiScale;
     markDirty();
 }
 
 void ViewModel::setUiScale(double k) {
-    wide_.K = k;
+    wide_.uiScale = k;
     markDirty();
 }
 
@@ -312,7 +312,7 @@ void ViewModel::restore(const Snapshot& snap) {
 // ---- preferences ---------------------------------------------------------------------------
 
 std::string ViewModel::prefsNow() const {
-    return caelora::prefsNow(state_, layers_, wide_.prefFov, ownFrame, wide_.TRUEBLACK);
+    return caelora::prefsNow(state_, layers_, wide_.prefFov, ownFrame, wide_.trueBlack);
 }
 
 void ViewModel::prefsTick(double nowMs) {
@@ -334,7 +334,7 @@ void ViewModel::prefsRestore() {
     if (r->lim) state_.lim = *r->lim;
     if (r->fov) wide_.prefFov = r->fov;
     if (r->own) ownFrame = *r->own;
-    if (r->black) wide_.TRUEBLACK = *r->black;
+    if (r->black) wide_.trueBlack = *r->black;
     if (r->proj)
         setProj(*r->proj);
     else if (wide_.prefFov)
@@ -353,7 +353,7 @@ void ViewModel::prefsReset() {
     state_.lim = 4.5;
     ownFrame = false;
     wide_.prefFov.reset();
-    wide_.TRUEBLACK = false;
+    wide_.trueBlack = false;
     state_.proj = Proj::camera;
     state_.fov = 100;
     if (store_) store_->set("prefs", "");

@@ -1,7 +1,8 @@
 // The owner of the view state: `state`, `layers`, the view-wide values and the place list.
-// It is their only writer: everything that changes what is seen goes through a named
-// operation here, which sets `state.dirty` and, where the controls show the change, asks
-// them to show the state (syncRequested). Its signals are emitted by it alone. GUI thread only.
+// It is the only writer of the state, the layers and the view-wide values: everything that
+// changes what is seen goes through a named operation here, which sets `state.dirty` and,
+// where the controls show the change, asks them to show the state (syncRequested). Its
+// signals are emitted by it alone. GUI thread only.
 #pragma once
 
 #include "skylib/types.h"

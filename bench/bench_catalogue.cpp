@@ -12,7 +12,7 @@ namespace {
 void BM_CatalogueLoad(benchmark::State& state) {
     for (auto _ : state) {
         caelora::Catalogue c = caelora::loadEmbeddedCatalogue();
-        benchmark::DoNotOptimize(c.N);
+        benchmark::DoNotOptimize(c.starCount);
     }
 }
 BENCHMARK(BM_CatalogueLoad)->Unit(benchmark::kMillisecond);
@@ -39,7 +39,7 @@ void BM_CatalogueParse(benchmark::State& state) {
     text.resize(size);
     for (auto _ : state) {
         caelora::Catalogue c = caelora::parseCatalogue(text);
-        benchmark::DoNotOptimize(c.N);
+        benchmark::DoNotOptimize(c.starCount);
     }
 }
 BENCHMARK(BM_CatalogueParse)->Unit(benchmark::kMillisecond);
@@ -107,7 +107,7 @@ std::vector<std::string_view> longestChapter() {
 // Star names in the longest chapter through the first-letter index (target: 3 ms).
 void BM_StarNamesLongestChapter(benchmark::State& state) {
     const auto texts = longestChapter();
-    const caelora::StarNameIndex& index = embedded().STAR_INDEX;
+    const caelora::StarNameIndex& index = embedded().starIndex;
     std::vector<caelora::StarMatch> found;
     for (auto _ : state) {
         found.clear();
@@ -118,10 +118,10 @@ void BM_StarNamesLongestChapter(benchmark::State& state) {
 }
 BENCHMARK(BM_StarNamesLongestChapter)->Unit(benchmark::kMicrosecond);
 
-// The same with STAR_LEX's scan over every name, for comparison.
+// The same with the star lexicon's scan over every name, for comparison.
 void BM_StarLexLongestChapter(benchmark::State& state) {
     const auto texts = longestChapter();
-    const caelora::StarLexicon& lex = embedded().STAR_LEX;
+    const caelora::StarLexicon& lex = embedded().starLexicon;
     for (auto _ : state) {
         std::size_t n = 0;
         for (std::string_view t : texts) n += lex.matches(t).size();

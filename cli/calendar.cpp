@@ -17,7 +17,7 @@ std::string qText(double q) {
 }
 
 Json dayJson(int N) {
-    const sky::CivilDate d = sky::CAL_OF_DAY(N);
+    const sky::CivilDate d = sky::calOfDay(N);
     return Json(Json::Object{{"Y", Json(d.Y)}, {"M", Json(d.M)}, {"D", Json(d.D)}});
 }
 

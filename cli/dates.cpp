@@ -45,7 +45,7 @@ std::string weekdayName(int N) {
 
 std::string yearText(int Y) { return Y >= 1000 ? std::to_string(Y) : sky::fmtYear(Y); }
 
-std::string dateText(int N) { return dateOf(sky::CAL_OF_DAY(N)); }
+std::string dateText(int N) { return dateOf(sky::calOfDay(N)); }
 
 std::string dayText(int N) { return weekdayName(N) + " " + dateText(N); }
 

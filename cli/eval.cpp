@@ -146,7 +146,7 @@ constexpr EvalFunction FUNCTIONS[] = {
          return Json(sky::jdFromCal(Y, M, D, hours));
      }},
     {"calFromJd", "jd", [](const Args& a) { return toJson(sky::calFromJd(a.jd("jd"))); }},
-    {"CAL_OF_DAY", "N", [](const Args& a) { return toJson(sky::CAL_OF_DAY(a.day("N"))); }},
+    {"CAL_OF_DAY", "N", [](const Args& a) { return toJson(sky::calOfDay(a.day("N"))); }},
     {"daysInMonth", "Y M", [](const Args& a) {
          return Json(sky::daysInMonth(a.year("Y"), a.month("M")));
      }},

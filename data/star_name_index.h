@@ -1,4 +1,4 @@
-// Finding star names in texts quickly: STAR_LEX's names (those of `allnames` that may be
+// Finding star names in texts quickly: the star lexicon's names (those of `allnames` that may be
 // linked, longest first) bucketed by their first byte, so that each word start of a text
 // tries only the names that begin with its letter. Same results as StarLexicon::matches:
 // whole words (word characters are the ASCII letters, digits and "_"), exact letter case,

@@ -37,7 +37,7 @@ int runProgram(int argc, char** argv, const CliOptions& opts, const Catalogue& c
     const bool headless = shot || opts.mode == CliOptions::Mode::listIds;
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName("Caelora");
-    QApplication::setApplicationVersion("0.5.1");
+    QApplication::setApplicationVersion(CAELORA_VERSION);
     QApplication::setOrganizationDomain("caelora.app");
     loadFonts();
 

@@ -152,7 +152,7 @@ const std::array<std::string, 12> kNumberedMonthNames = [] {
     return names;
 }();
 
-// NISAN_YEARS: "rule|Y|lat|lon" -> the year built under that rule, least recently used
+// The year cache: "rule|Y|lat|lon" -> the year built under that rule, least recently used
 // first out once it holds YEAR_CACHE_MAX years, so that scrubbing through millennia keeps
 // memory flat. The records are shared: one a caller still holds outlives its eviction.
 // Single-threaded, like the whole library.
@@ -283,7 +283,7 @@ YearRecord enochYearObj(MonthRule rule, int j) {
     const int ny = enochStart(rule, j);
     const int next = toInt(enochStart64(rule, std::int64_t{j} + 1));
     YearRecord yr;
-    yr.Y = CAL_OF_DAY(ny).Y;
+    yr.Y = calOfDay(ny).Y;
     yr.rule = std::string(monthRuleName(rule));
     yr.j = j;
     yr.ny = ny;
@@ -339,7 +339,7 @@ std::optional<BiblicalDate> hebrewDate(MonthRule rule, double jdUT, double lat, 
     if (isEnochRule(rule)) {
         const int ny = enochStart(rule, enochYearOfDay(rule, hd));
         const int c = hd - ny;
-        d.Y = CAL_OF_DAY(ny).Y;
+        d.Y = calOfDay(ny).Y;
         if (c >= kEnochYearDays) {
             d.n = 13;
             d.name = "Intercalary week";
@@ -356,7 +356,7 @@ std::optional<BiblicalDate> hebrewDate(MonthRule rule, double jdUT, double lat, 
         return d;
     }
 
-    const int Yc = CAL_OF_DAY(hd).Y;
+    const int Yc = calOfDay(hd).Y;
     std::shared_ptr<const YearRecord> yr = cachedYear(rule, Yc, lat, lon);
     if (hd < yr->months[0].start) yr = cachedYear(rule, Yc - 1, lat, lon);
     for (int i = 0; i < 13; ++i) {

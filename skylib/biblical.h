@@ -22,31 +22,32 @@ struct MonthRecord {
 };
 
 struct YearRecord {
-    int Y = 0;
+    int Y = 0;                      // the calendar year asked for (364-day: of its New Year)
     std::optional<double> equinox;  // UT of the March equinox of Y
     std::array<MonthRecord, 14> months{};
     std::string rule;               // empty means "observed"
     // 364-day rules only
-    std::optional<int> j;
-    std::optional<int> ny;
-    std::optional<int> len;
+    std::optional<int> j;           // the year's index from creation, 0 = the creation year
+    std::optional<int> ny;          // civil day number of its New Year
+    std::optional<int> len;         // days to the next New Year: 364, or 371 with an added week
 };
 
 struct BiblicalDate {
-    int Y = 0;
-    int n = 0;
-    std::string name;
-    int day = 0;
-    int hebDay = 0;
-    int weekday = 0;
-    std::vector<std::string_view> festival;
+    int Y = 0;                      // the calendar year whose Nisan (364-day: New Year) began it
+    int n = 0;                      // month number, 1..14
+    std::string name;               // month name
+    int day = 0;                    // day of the month
+    int hebDay = 0;                 // civil day number of this biblical day's daylight
+    int weekday = 0;                // hebDay mod 7, 0 = Monday, 5 = Saturday
+    std::vector<std::string_view> festival;  // the day's labels, in their fixed order
 };
 
+// The start of the 364-day count; the capital names are the ones caelora-sky prints.
 struct CreationEpoch {
-    int N0W = 0;
-    int shift = 0;
-    double E0 = 0;
-    double delta0 = 0;
+    int N0W = 0;                    // civil day number of the epoch, a Wednesday
+    int shift = 0;                  // days from the equinox's civil day to N0W, -3..3
+    double E0 = 0;                  // the creation equinox, local mean time at 35.21° E, as a JD
+    double delta0 = 0;              // days from the start of day N0W to that equinox
 };
 
 inline constexpr std::array<std::string_view, 13> HEB_MONTHS = {

@@ -105,7 +105,7 @@ std::vector<YearListRow> yearList(MonthRule rule, double jdUT, double lat, doubl
     const double ss = sunsetOnDay(civ, lat, lon);
     if (std::isnan(ss)) throw SkyError("not a place");
     const int hd = jdUT >= ss ? civ + 1 : civ;
-    const int Yc = CAL_OF_DAY(hd).Y;
+    const int Yc = calOfDay(hd).Y;
 
     std::vector<YearListRow> rows;
     if (isEnochRule(rule)) {

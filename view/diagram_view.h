@@ -29,7 +29,7 @@ struct DiagramScene {
     ViewWide wide;
     SkyFrame frame;
     ViewBox vb;
-    double W = 0, H = 0, dpr = 1;
+    double width = 0, height = 0, dpr = 1;  // the surface: layout pixels, device pixels per one
     const Catalogue* cat = nullptr;
     double nowMs = 0;     // monotonic milliseconds since the program started
     std::any model;       // what the view's prepare step computed (its own type)

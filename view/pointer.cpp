@@ -28,7 +28,7 @@ double pinchFov(double startFov, double startDist, double dist) {
 }
 
 bool starShown(const LastPicture* last, const Catalogue& cat, std::span<const double> hor, int i) {
-    if (!last || !last->stars || i < 0 || i >= cat.N) return false;
+    if (!last || !last->stars || i < 0 || i >= cat.starCount) return false;
     if (static_cast<std::size_t>(3 * i + 2) >= hor.size()) return false;
     return hor[3 * i + 2] >= 0 && cat.stars.mag[i] <= last->lim + 0.3;
 }
@@ -38,7 +38,7 @@ std::optional<int> starAt(const LastPicture* last, const Catalogue& cat, std::sp
     if (!last || !last->stars) return std::nullopt;
     double best = 12;
     std::optional<int> pick;
-    for (int i = 0; i < cat.N; ++i) {
+    for (int i = 0; i < cat.starCount; ++i) {
         const double m = cat.stars.mag[i];
         if (m > last->lim + 0.3) continue;  // cheap cull before any projection
         if (!starShown(last, cat, hor, i)) continue;

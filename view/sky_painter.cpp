@@ -135,7 +135,7 @@ PaintResult SkyPainter::paint(QPainter& p, const SkyScene& s) {
     const LayerSet L = drawingLayers(s.layers, s.story.runs);
     const bool calm = isCalm(s.state);
     const double sunAlt = calm ? -30.0 : s.fr.skyAlt;
-    Canvas c{p, s.wide.W, s.wide.H, s.wide.dpr, labels_};
+    Canvas c{p, s.wide.width, s.wide.height, s.wide.dpr, labels_};
     prepareTexts(s.cat);
     p.save();
     p.setOpacity(1);
@@ -207,7 +207,7 @@ void runOnPool(const std::function<void()>& fn) {
 } // namespace
 
 PaintResult SkyPainter::render(const SkyScene& s) {
-    ensureSurface(s.wide.W, s.wide.H, s.wide.dpr);
+    ensureSurface(s.wide.width, s.wide.height, s.wide.dpr);
     PaintResult out{{s.proj, 0, false}, false};
     runOnPool([&] {
         QPainter p(&surface_);
@@ -229,15 +229,15 @@ DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet
                      const ViewWide& wide, const Catalogue& cat, FrameBuffers& buffers, ViewBox& vb, const StoryCover& cover,
                      const StoryPaint& story, double nowMs) {
     DrawOutcome out;
-    out.again = updateViewBox(vb, wide.W, wide.H, cover);
-    const SkyFrame fr = computeFrame(state, cat.S, buffers);
+    out.again = updateViewBox(vb, wide.width, wide.height, cover);
+    const SkyFrame fr = computeFrame(state, cat.starSet, buffers);
     if (isDiagram(state.proj)) {
         // Prepared here on the GUI thread, painted on the pool from the record alone.
-        DiagramScene scene{state, layers, wide, fr, vb, wide.W, wide.H, wide.dpr, &cat, nowMs, {}};
+        DiagramScene scene{state, layers, wide, fr, vb, wide.width, wide.height, wide.dpr, &cat, nowMs, {}};
         DiagramView* view = diagramViews().find(state.proj);
         if (view) scene.model = view->prepare(scene);
         bool fading = false;
-        painter.renderWith(wide.W, wide.H, wide.dpr, [&](QPainter& p) {
+        painter.renderWith(wide.width, wide.height, wide.dpr, [&](QPainter& p) {
             if (view) view->paint(p, scene);
             fading = painter.drawCrossfade(p, nowMs);
         });

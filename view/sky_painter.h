@@ -56,8 +56,8 @@ struct StoryPaint {
 struct SkyScene {
     const ViewState& state;
     const LayerSet& layers;    // `layers`; the story's copy is made by the painter
-    const ViewWide& wide;      // W, H, dpr, TRUEBLACK, effRate, LABELA, reduceMotion
-    const Catalogue& cat;      // MAG, CI, figures, others, names, ashlame
+    const ViewWide& wide;      // size, dpr, trueBlack, effRate, labelAlpha, reduceMotion
+    const Catalogue& cat;      // mag, ci, figures, others, names, ashlame
     const SkyFrame& fr;
     std::span<const double> hor;  // the frame's horizon directions, 3 per star
     const Projection& proj;
@@ -65,7 +65,7 @@ struct SkyScene {
     StoryPaint story;
 };
 
-// What the last sky picture can be picked from (LAST).
+// What the last sky picture can be picked from.
 struct LastPicture {
     Projection proj;
     double lim = 0;      // the limit in force, without the 0.3 margin
@@ -104,7 +104,7 @@ public:
     // Paints the fade over p (every view ends its picture with it); true while it runs.
     bool drawCrossfade(QPainter& p, double nowMs) { return xf_.draw(p, nowMs); }
 
-    // Motion trails (TRAIL): the last horizon directions of the Moon and the planets.
+    // Motion trails: the last horizon directions of the Moon and the planets.
     static constexpr int kTrailMax = 30;
     std::span<const sky::Vec3> trail(sky::Body b) const;
 
@@ -127,7 +127,7 @@ private:
     // gradient and an antialiased ring over the whole disc are the dearest part of a dome
     // picture, and they change only with the view's size or the twilight.
     struct DomeKey {
-        double cx = 0, cy = 0, R = 0, W = 0, H = 0, dpr = 0;
+        double cx = 0, cy = 0, R = 0, width = 0, height = 0, dpr = 0;
         QRgb zenith = 0, horizon = 0;
         bool operator==(const DomeKey&) const = default;
     };

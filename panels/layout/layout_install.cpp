@@ -26,7 +26,7 @@
 namespace caelora {
 
 namespace {
-bool TV_OPTION = false;
+bool tvOption = false;
 
 QHBoxLayout* captioned(const char* text, QWidget* w) {
     auto* row = new QHBoxLayout;
@@ -43,7 +43,7 @@ QByteArray musicTrack() {
 }
 } // namespace
 
-void setTvOption(bool on) { TV_OPTION = on; }
+void setTvOption(bool on) { tvOption = on; }
 
 void installLayout(SkyApp& app) {
     ViewModel& vm = app.vm();
@@ -58,9 +58,9 @@ void installLayout(SkyApp& app) {
     auto* tvList = new QComboBox;
     panel.slot("tvmode")->addLayout(captioned("Screen", tvList));
     auto* tv = new TvLayout(&win, tvList, &app.store(), &win);
-    tv->onScale = [&vm, width](double K, bool first) {
-        vm.setUiScale(K);
-        width->setScale(K);
+    tv->onScale = [&vm, width](double scale, bool first) {
+        vm.setUiScale(scale);
+        width->setScale(scale);
         // At start the first layout comes later; otherwise lay out again now.
         if (first) {
             width->apply(width->chosen());
@@ -70,7 +70,7 @@ void installLayout(SkyApp& app) {
         }
     };
     width->apply(storedPanelWidth(&app.store()));
-    tv->start(TV_OPTION);
+    tv->start(tvOption);
 
     // Immersive view.
     auto* imm = new Immersive(&win, &panel, &app.sky(), [&app] { return app.loop().nowMs(); }, &win);

@@ -44,7 +44,7 @@ void LookList::choose(std::size_t i) {
         auto turn = [this, c] {
             const CurrentFrame& now = sky_.currentFrame();
             Facing orion{vm_.state().az, vm_.state().alt};
-            if (c.kind == LookKind::orion && cat_.ORION) orion = faceOrion(now.buffers.hor, cat_.ORION->idx);
+            if (c.kind == LookKind::orion && cat_.orion) orion = faceOrion(now.buffers.hor, cat_.orion->idx);
             const LookTarget t = lookTarget(c, vm_.state(), now.frame, orion);
             vm_.setLook(t.az, t.alt);
         };

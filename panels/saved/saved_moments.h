@@ -1,4 +1,4 @@
-// SAVED: the user's own places and moments, newest first, at most 200, two of which may carry
+// Saved moments: the user's own places and moments, newest first, at most 200, two of which may carry
 // the roles "birth" and "turn" that My Days counts from. Plain data and the rules of the list
 // (insert, rename, remove, roles), with its JSON form under "velmora.saved" and the one-time
 // carry-over of the two dates an older version kept under "velmora.story".

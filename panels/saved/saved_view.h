@@ -44,7 +44,7 @@ public:
 
     SavedList& list() { return list_; }
 
-    // SAVED.load with the one-time carry-over of the older "story" dates.
+    // Loads the list, with the one-time carry-over of the older "story" dates.
     void load();
     // Stores the list as shown, whole (after changes made through list()).
     void save();

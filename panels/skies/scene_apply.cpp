@@ -61,8 +61,8 @@ std::optional<SceneCard> sceneCard(const ViewModel& vm, const Catalogue& cat, Fr
     if (sc.note.empty()) return std::nullopt;
     SceneCard card{sc.ref, sc.t, sc.status, sc.note};
     if (sc.note.find("{{count}}") != std::string::npos) {
-        computeFrame(vm.state(), cat.S, buffers);
-        card.note = fillCount(sc.note, countStarsAbove(buffers.hor, cat.MAG, vm.state().lim));
+        computeFrame(vm.state(), cat.starSet, buffers);
+        card.note = fillCount(sc.note, countStarsAbove(buffers.hor, cat.mag, vm.state().lim));
     }
     return card;
 }

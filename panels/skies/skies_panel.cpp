@@ -40,7 +40,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 SkiesPanel::SkiesPanel(ViewModel& vm, const Catalogue& cat, CalmStore* store, QVBoxLayout* section, QWidget* stage,
                        QVBoxLayout* quickbar, const SceneNotes* givenNotes)
-    : QObject(stage), vm_(vm), cat_(cat), countBuffers_(static_cast<std::size_t>(std::max(0, cat.N))), glide_(vm) {
+    : QObject(stage), vm_(vm), cat_(cat), countBuffers_(static_cast<std::size_t>(std::max(0, cat.starCount))), glide_(vm) {
     const SceneNotes& notes = givenNotes ? *givenNotes : builtinSceneNotes();
     cross_ = crossScene(notes);
 

@@ -50,7 +50,7 @@ public:
     void cancelAim() { glide_.cancelAim(); }
     const Glide& glider() const { return glide_; }
 
-    // SCEN by index (a list key), a scene record, or a scene without a glide.
+    // A scene by index (its list key), a scene record, or a scene without a glide.
     void applyScenario(std::size_t index);
     void applyScenarioObj(const Scene& sc);
     void goAnchor(const Scene& sc);
@@ -75,7 +75,7 @@ private:
     const Catalogue& cat_;
     FrameBuffers countBuffers_;  // the note card's own frame: the sky of the scene just set
     Glide glide_;
-    std::deque<SceneGroup> groups_;  // stable addresses: SCEN points into it
+    std::deque<SceneGroup> groups_;  // stable addresses: scen_ points into it
     std::vector<const Scene*> scen_;
     std::vector<std::function<void()>> anchors_;
     Scene cross_;

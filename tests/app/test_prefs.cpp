@@ -138,7 +138,7 @@ TEST(PrefsRestore, LimitSevenKeepsDefaultLimitAndRestoresTheRest) {
     EXPECT_EQ(vm.state().fov, 170);  // chosen as by hand: the dome's field
     EXPECT_EQ(vm.wide().prefFov, 40);
     EXPECT_TRUE(vm.ownFrame);
-    EXPECT_TRUE(vm.wide().TRUEBLACK);
+    EXPECT_TRUE(vm.wide().trueBlack);
     EXPECT_TRUE(vm.layers().grid);
     EXPECT_FALSE(vm.layers().twi);
 }

@@ -115,7 +115,7 @@ TEST_F(SkyViewTest, ClickPinsTheStarUnderItAndEmptySkyUnpins) {
     ASSERT_TRUE(sky.last());
     // Find a shown star's point in the last picture and click on it.
     std::optional<QPointF> at;
-    for (int i = 0; i < catalogue().N && !at; ++i) {
+    for (int i = 0; i < catalogue().starCount && !at; ++i) {
         double x = 0, y = 0;
         const std::span<const double> hor = sky.currentFrame().buffers.hor;
         if (starShown(&*sky.last(), catalogue(), hor, i) && projIdx(sky.last()->proj, hor, i, x, y) && x > 50 &&

@@ -21,17 +21,17 @@ struct SiriusSky : ::testing::Test {
         return c;
     }
     int sirius = -1;
-    FrameBuffers buffers{static_cast<std::size_t>(cat().N)};
+    FrameBuffers buffers{static_cast<std::size_t>(cat().starCount)};
     ViewBox vb{500, 400, 1000, 800, 0};
 
     void SetUp() override {
-        sirius = cat().STAR_LEX.find("Sirius");
+        sirius = cat().starLexicon.find("Sirius");
         ASSERT_GE(sirius, 0);
         ViewState s;
         s.lat = 28.54;
         s.lon = -81.38;
         s.jdUT = sky::jdFromCal(2026, 1, 15, 4);  // 23:00 local: Sirius high in the south
-        computeFrame(s, cat().S, buffers);
+        computeFrame(s, cat().starSet, buffers);
     }
 
     // The camera aimed straight at the star.

@@ -202,14 +202,14 @@ TEST(EmbeddedTexts, TranslationsShareTheBlocksAtVerseStarts) {
     }
 }
 
-// The first-letter index finds exactly what STAR_LEX finds, over the whole commentary.
+// The first-letter index finds exactly what the star lexicon finds, over the whole commentary.
 TEST(EmbeddedTexts, StarNameIndexAgreesWithTheLexiconOverTheCommentary) {
     const Catalogue& c = catalogue();
-    ASSERT_EQ(c.STAR_INDEX.size(), c.STAR_LEX.names().size());
+    ASSERT_EQ(c.starIndex.size(), c.starLexicon.names().size());
     std::size_t found = 0;
     const auto same = [&](const std::string& text) {
-        const auto a = c.STAR_INDEX.find(text);
-        const auto b = c.STAR_LEX.matches(text);
+        const auto a = c.starIndex.find(text);
+        const auto b = c.starLexicon.matches(text);
         ASSERT_EQ(a.size(), b.size()) << text;
         for (std::size_t i = 0; i < a.size(); ++i) {
             EXPECT_EQ(a[i].pos, b[i].pos);

@@ -56,10 +56,10 @@ TEST(TravelInProgram, SceneRowKeysAndLookList) {
     QWidget* sky = f.named<QWidget>("c");
     sky->setFocus();
     QTest::keyClick(sky, Qt::Key_T);
-    EXPECT_GT(vm.wide().K, 1.0);
+    EXPECT_GT(vm.wide().uiScale, 1.0);
     EXPECT_EQ(f.app.store().get("tv"), "1");
     QTest::keyClick(sky, Qt::Key_T);
-    EXPECT_DOUBLE_EQ(vm.wide().K, 1.0);
+    EXPECT_DOUBLE_EQ(vm.wide().uiScale, 1.0);
 
     QTest::keyClick(sky, Qt::Key_H);
     EXPECT_TRUE(f.app.window().panel()->isHidden());

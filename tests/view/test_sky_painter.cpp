@@ -31,8 +31,8 @@ struct SkyFixture {
     double lst = 100, lat = 40;
 
     SkyFixture() {
-        wide.W = 400;
-        wide.H = 300;
+        wide.width = 400;
+        wide.height = 300;
         st.proj = Proj::camera;
         st.az = 180;
         st.alt = 45;
@@ -45,8 +45,8 @@ struct SkyFixture {
         const double mags[] = {-1.44, 0.5, 1.9, 3.0, 4.2};
         const double alts[] = {45, 50, 40, 55, 35}, azs[] = {180, 170, 190, 185, 175};
         for (int i = 0; i < 5; ++i) {
-            cat.MAG.push_back(static_cast<float>(mags[i]));
-            cat.CI.push_back(0.0f);
+            cat.mag.push_back(static_cast<float>(mags[i]));
+            cat.ci.push_back(0.0f);
             const sky::Vec3 h = hv(alts[i], azs[i]);
             hor.insert(hor.end(), {h.x, h.y, h.z});
         }
@@ -92,10 +92,10 @@ struct SkyFixture {
         return {d(ex), d(ey), d(ez)};
     }
     QImage paint(SkyPainter& sp, double nowMs = 0) {
-        QImage img(static_cast<int>(wide.W), static_cast<int>(wide.H), QImage::Format_ARGB32_Premultiplied);
+        QImage img(static_cast<int>(wide.width), static_cast<int>(wide.height), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::magenta);
         ViewBox vb;
-        updateViewBox(vb, wide.W, wide.H);
+        updateViewBox(vb, wide.width, wide.height);
         const Projection proj = makeProjection(st, vb);
         QPainter p(&img);
         sp.paint(p, {st, layers, wide, cat, fr, hor, proj, nowMs, {}});
@@ -185,7 +185,7 @@ TEST(Twinkle, BetweenTheTwoWavesBounds) {
 TEST(SkyPainter, NightColoursAtTheTopOfTheView) {
     SkyFixture f;
     expectColour(f.paint().pixel(5, 1), 3, 5, 12, 1, "dark blue night");
-    f.wide.TRUEBLACK = true;
+    f.wide.trueBlack = true;
     expectColour(f.paint().pixel(5, 1), 0, 0, 0, 0, "true black");
 }
 
@@ -322,7 +322,7 @@ TEST(SkyPainter, LastPictureCarriesTheLimitInForce) {
     SkyFixture f;
     f.setSun(-10, 0);
     ViewBox vb;
-    updateViewBox(vb, f.wide.W, f.wide.H);
+    updateViewBox(vb, f.wide.width, f.wide.height);
     const Projection proj = makeProjection(f.st, vb);
     QImage img(400, 300, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
@@ -343,7 +343,7 @@ TEST(SkyPainter, RenderOnThePoolMatchesPaintingDirectly) {
     f.layers.bodies = true;
     f.wide.dpr = 2;
     ViewBox vb;
-    updateViewBox(vb, f.wide.W, f.wide.H);
+    updateViewBox(vb, f.wide.width, f.wide.height);
     const Projection proj = makeProjection(f.st, vb);
     SkyPainter sp;
     sp.render({f.st, f.layers, f.wide, f.cat, f.fr, f.hor, proj, 0, {}});
@@ -392,7 +392,7 @@ TEST(SkyPainter, PlanetFainterThanTheLimitIsAGhostWithoutName) {
 
     const QImage night = f.paint();
     ViewBox vb;
-    updateViewBox(vb, f.wide.W, f.wide.H);
+    updateViewBox(vb, f.wide.width, f.wide.height);
     double x, y;
     ASSERT_TRUE(makeProjection(f.st, vb).project(mars.h, x, y));
     expectColour(night.pixel(int(x), int(y)), 0xff, 0x8a, 0x5c, 2, "visible Mars");
@@ -425,7 +425,7 @@ struct RedView : DiagramView {
     }
     void paint(QPainter& p, const DiagramScene& s) const override {
         ++painted;
-        if (std::any_cast<int>(s.model) == 7) p.fillRect(QRectF(0, 0, s.W, s.H), Qt::red);
+        if (std::any_cast<int>(s.model) == 7) p.fillRect(QRectF(0, 0, s.width, s.height), Qt::red);
     }
 };
 } // namespace
@@ -436,8 +436,8 @@ TEST(DrawPass, DiagramViewsArePreparedPaintedAndToldTheDateBlock) {
     st.proj = Proj::orbit;
     LayerSet layers;
     ViewWide wide;
-    wide.W = 120;
-    wide.H = 80;
+    wide.width = 120;
+    wide.height = 80;
     ViewBox vb;
     SkyPainter sp;
     const Seams saved = seams();
@@ -470,9 +470,9 @@ TEST(DrawPass, DiagramViewsArePreparedPaintedAndToldTheDateBlock) {
     // The sky: a frame is computed for the state's moment, the date block told, and the
     // picture can be picked from.
     const std::vector<double> ra = {10, 200}, dec = {20, -30}, pm = {0, 0};
-    cat.S = sky::prepareStars(ra, dec, pm, pm);
-    cat.MAG = {1.0f, 2.0f};
-    cat.CI = {0.5f, 0.5f};
+    cat.starSet = sky::prepareStars(ra, dec, pm, pm);
+    cat.mag = {1.0f, 2.0f};
+    cat.ci = {0.5f, 0.5f};
     buffers = FrameBuffers(2);
     st.proj = Proj::dome;
     st.jdUT = 2461055.5;

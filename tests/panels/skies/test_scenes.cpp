@@ -148,7 +148,7 @@ TEST(ApplyScenario, AFaceSceneAimsAtItsBodyWithAltitudeClamped) {
         f.vm.ownFrame = own;
         const Scene& magi = byTitle(f.groups, "Magi: Jupiter and Saturn");
         applyScenarioObj(f.vm, magi);
-        const SkyFrame fr = computeFrame(f.vm.state(), f.cat.S, f.buffers);
+        const SkyFrame fr = computeFrame(f.vm.state(), f.cat.starSet, f.buffers);
         const BodyRec* j = fr.bodies.find("Jupiter");
         ASSERT_NE(j, nullptr);
         EXPECT_NEAR(f.vm.state().az, j->az, 1e-9);
@@ -159,8 +159,8 @@ TEST(ApplyScenario, AFaceSceneAimsAtItsBodyWithAltitudeClamped) {
 TEST(ApplyScenario, TheCardCountsToTheScenesLimitOrTheUsers) {
     ApplyFixture f;
     // Three stars straight overhead at magnitudes 3, 5 and 6.3; and one far below.
-    f.cat.MAG = {3.0f, 5.0f, 6.3f, 1.0f};
-    f.cat.S.n = 0;  // the frame moves no stars; the horizon buffer is what the count reads
+    f.cat.mag = {3.0f, 5.0f, 6.3f, 1.0f};
+    f.cat.starSet.n = 0;  // the frame moves no stars; the horizon buffer is what the count reads
     const Scene& abraham = byTitle(f.groups, "Abraham");
     auto cardWith = [&](bool own) {
         f.vm.ownFrame = own;
