@@ -88,6 +88,12 @@ void ViewModel::setFov(double fov) {
     emit relayoutRequested();
 }
 
+void ViewModel::setRingTurn(double deg) {
+    if (!std::isfinite(deg)) return;
+    vw.ringTurn = deg;
+    markDirty();
+}
+
 void ViewModel::setLim(double lim) {
     state.lim = std::clamp(lim, 2.5, 6.5);
     markDirty();

@@ -60,6 +60,7 @@ public:
     void setLayer(bool LayerSet::*flag, bool on);
     void setLayers(const LayerSet& set);
     void lookTowardEquator();
+    void setRingTurn(double deg);  // the Ring view's drag
     std::vector<Proj> offeredViews() const;
 
     // Place.
