@@ -75,6 +75,9 @@ QImage renderWindow(SkyApp& app) {
     QApplication::processEvents();  // lay the window out at its size
     app.sky().relayout();
     app.sky().draw();
+    // Wrapped texts the drawing wrote into the panel (the view note) settle their height over
+    // a few layout passes of the scrolling panel.
+    for (int pass = 0; pass < 4; ++pass) QApplication::processEvents();
     return w.grab().toImage();
 }
 

@@ -166,6 +166,7 @@ bool ViewModel::applyFraming(const Framing& fr) {
 }
 
 void ViewModel::setRingTurn(double deg) {
+    if (!std::isfinite(deg)) return;
     wide_.ringTurn = deg;
     markDirty();
 }

@@ -11,6 +11,7 @@
 #include <QPointF>
 
 #include <any>
+#include <span>
 #include <map>
 #include <memory>
 
@@ -33,6 +34,7 @@ struct DiagramScene {
     const Catalogue* cat = nullptr;
     double nowMs = 0;     // monotonic milliseconds since the program started
     std::any model;       // what the view's prepare step computed (its own type)
+    std::span<const double> vDate;  // the stars of date the frame was computed into (prepare only)
 };
 
 // What a pointer event did to a diagram view.

@@ -233,7 +233,7 @@ DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet
     const SkyFrame fr = computeFrame(state, cat.starSet, buffers);
     if (isDiagram(state.proj)) {
         // Prepared here on the GUI thread, painted on the pool from the record alone.
-        DiagramScene scene{state, layers, wide, fr, vb, wide.width, wide.height, wide.dpr, &cat, nowMs, {}};
+        DiagramScene scene{state, layers, wide, fr, vb, wide.width, wide.height, wide.dpr, &cat, nowMs, {}, buffers.vDate};
         DiagramView* view = diagramViews().find(state.proj);
         if (view) scene.model = view->prepare(scene);
         bool fading = false;
