@@ -37,6 +37,7 @@ QLabel* note(const char* id, const QString& text = {}) {
 
 SkyApp::SkyApp(const Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(opts) {
     applyTheme();
+    services_.provide(&verses_);
     store_ = std::make_unique<CalmStore>(opts.settingsDir.isEmpty() ? CalmStore::defaultDir() : opts.settingsDir);
     vm_ = std::make_unique<ViewModel>(store_.get());
     loop_ = std::make_unique<FrameLoop>(*vm_);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/extensions.h"
+#include "app/feature_links.h"
 
 #include <QObject>
 #include <QString>
@@ -95,6 +96,7 @@ private:
     KeyFilter* keys_ = nullptr;
     bool trueBlackShown_ = false;
     Services services_;
+    VerseLinks verses_;  // provided to every feature
     ErrorBoundary* boundary_ = nullptr;
     QPushButton* reset_ = nullptr;
     QLabel* status_ = nullptr;
