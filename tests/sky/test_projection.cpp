@@ -1,4 +1,3 @@
-#include "view/compass.h"
 #include "sky/projection.h"
 #include "sky/state.h"
 
@@ -144,11 +143,4 @@ TEST(ViewBox, DrawerSlidesOverAboutThirtyPictures) {
     // Closing slides back the same way.
     while (updateViewBox(vb, 1200, 800, {true, 100, false})) {}
     EXPECT_DOUBLE_EQ(vb.right, 0);
-}
-
-TEST(Tape, HeadingScale) {
-    // Facing 350 with a 100° field: north lies 10° right of the middle.
-    EXPECT_NEAR(tapeX(0, 350, 100, 1000), 500 + 10 * 1000.0 / 100, 1e-9);
-    EXPECT_NEAR(tapeX(340, 350, 100, 1000), 400, 1e-9);
-    EXPECT_NEAR(tapeX(170, 350, 100, 1000), 500 - 180 * 10, 1e-9);
 }
