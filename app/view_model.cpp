@@ -131,7 +131,7 @@ void ViewModel::applyPlace(std::size_t i) {
         state.lat = *e.lat;
         state.lon = *e.lon;
         state.tz = e.tz.value_or(0);
-        state.zone.reset();
+        state.zone = e.zone;
     }
     markDirty();
 }
@@ -181,7 +181,7 @@ std::string ViewModel::pickCity(const CityHit& hit) {
     state.zone = hit.zone;
     state.tzmode = TzMode::clock;
     state.tz = zoneOffsetAt(state, hit.zone, state.jdUT);
-    placeIndex = places.putSearched(hit.lat, hit.lon, state.tz);
+    placeIndex = places.putSearched(hit.lat, hit.lon, state.tz, hit.zone);
     emit placesChanged();
     setLocal(c.Y, c.M, c.D, c.hours);
     syncControls(true);

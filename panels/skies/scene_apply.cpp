@@ -38,6 +38,7 @@ void applyScenarioObj(ViewModel& vm, Catalogue& cat, const Scene& sc) {
     ViewState& s = vm.state;
     vm.placeFromScene = true;
     if (const auto i = vm.places.find(sc.place)) vm.applyPlace(*i);
+    s.zone.reset();  // the scenes' clock times were written for the listed fixed offset
     s.tzmode = sc.mode;
     s.az = sc.az;
     s.alt = sc.alt;
