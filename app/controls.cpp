@@ -1,8 +1,10 @@
 #include "app/controls.h"
 
 #include "sky/date_inputs.h"
+#include "sky/utc_offset.h"
 #include "app/side_panel.h"
 #include "app/view_model.h"
+#include "view/fonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,6 +63,11 @@ QPushButton* button(const char* id, const QString& text, const QString& hint) {
     auto* b = named(new QPushButton(text), id);
     b->setToolTip(hint);
     b->setFocusPolicy(Qt::NoFocus);  // Space must never press a transport button a second time
+    // The shipped Inter has the symbols; only the family is set, so the size still follows the
+    // window (the TV layout).
+    QFont face;
+    face.setFamilies({INTER});
+    b->setFont(face);
     return b;
 }
 
@@ -144,9 +151,18 @@ void Controls::buildPlace(SidePanel& panel) {
     });
     connect(tz_, &QLineEdit::editingFinished, this, [this] {
         if (syncing_) return;
-        const double v = parseNumberOr0(tz_->text().toStdString());
-        if (v == vm_.tzOffsetH() && !vm_.state.zone) return;
-        vm_.setTz(std::round(v * 4) / 4);
+        const auto v = parseUtcOffset(tz_->text().toStdString());
+        if (!v) {
+            // Nothing typed is applied: the note says why and the field shows the offset in force.
+            latNote_->setText(QStringLiteral("Hours from UTC must look like +5:30 or \u22124; the offset stays ") +
+                              QString::fromStdString(formatUtcOffset(vm_.tzOffsetH())) + ".");
+            latNote_->show();
+            vm_.syncControls(true);
+            return;
+        }
+        latNote_->hide();
+        if (std::abs(*v - vm_.tzOffsetH()) < 0.5 / 3600) return;  // unchanged
+        vm_.setTz(std::round(*v * 4) / 4);
     });
 }
 
@@ -293,7 +309,8 @@ void Controls::buildChips(SidePanel& panel) {
     grid->setContentsMargins(0, 0, 0, 0);
     for (std::size_t i = 0; i < LAYERS.size(); ++i) {
         const LayerInfo& L = LAYERS[i];
-        auto* chip = new QCheckBox(QString::fromUtf8(L.label.data(), L.label.size()));
+        // "&" would mark a shortcut letter: "Signs && decans" shows its ampersand.
+        auto* chip = new QCheckBox(QString::fromUtf8(L.label.data(), L.label.size()).replace('&', "&&"));
         chip->setObjectName("L_" + QString::fromUtf8(L.key.data(), L.key.size()));
         chip->setChecked(DEFAULT_LAYERS.*L.flag);
         grid->addWidget(chip, static_cast<int>(i / 2), static_cast<int>(i % 2));
@@ -311,8 +328,8 @@ void Controls::buildTransport(QWidget* parent) {
     h->setContentsMargins(10, 6, 10, 6);
     auto* back1d = button("back1d", QStringLiteral("\u22121 d"), "Back one day (PageDown)");
     auto* back1h = button("back1h", QStringLiteral("\u22121 h"), "Back one hour (Shift+Left)");
-    rplay_ = button("rplay", QStringLiteral("◀ Reverse"), "Play backward (R)");
-    play_ = button("play", QStringLiteral("▶ Play"), "Play / pause (Space)");
+    rplay_ = button("rplay", QString::fromUtf8(REVERSE_LABEL), "Play backward (R)");
+    play_ = button("play", QString::fromUtf8(PLAY_LABEL), "Play / pause (Space)");
     auto* fwd1h = button("fwd1h", "+1 h", "Forward one hour (Shift+Right)");
     auto* fwd1d = button("fwd1d", "+1 d", "Forward one day (PageUp)");
     for (QWidget* w : {static_cast<QWidget*>(back1d), static_cast<QWidget*>(back1h),

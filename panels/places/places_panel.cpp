@@ -90,7 +90,7 @@ void PlacesPanel::pickHighlighted() {
     }
     // The online lookup, forced; never possible from the desktop program.
     if (psearch_->text().trimmed().isEmpty()) return;
-    if (!onlineSearchOK()) pnote_->setText(ONLINE_ONLY_NOTE);
+    if (!onlineSearchOK()) pnote_->setText(NO_LOOKUP_NOTE);
 }
 
 void PlacesPanel::pickCity(const CityHit& hit) {

@@ -22,11 +22,12 @@ class ViewModel;
 constexpr bool onlineSearchOK() { return false; }
 
 inline constexpr const char* NO_MATCH_NOTE =
-    "No match among cities of 15,000 people or more. For a smaller place, find its latitude and longitude "
+    "No match among towns of 15,000 people or more. For a smaller place, find its latitude and longitude "
     "on a map and type them under Latitude and Longitude";
-inline constexpr const char* ONLINE_ONLY_NOTE =
-    "No match in the built-in list, and the online lookup is only available when this page is opened from "
-    "the web. Type the latitude and longitude instead.";
+// Enter with no match: the desktop program has no online lookup to offer.
+inline constexpr const char* NO_LOOKUP_NOTE =
+    "No match among towns of 15,000 people or more. Type the place's latitude and longitude under Latitude "
+    "and Longitude instead.";
 
 class PlacesPanel : public QObject {
     Q_OBJECT

@@ -75,12 +75,13 @@ TEST_F(PlacesTest, ArrowsWrapAndEnterPicksTheHighlightedTown) {
                                          "America/Los Angeles. "));
 }
 
-TEST_F(PlacesTest, NoMatchNotesAndEnterExplainsTheOnlineLookup) {
+TEST_F(PlacesTest, NoMatchNotesSpeakOfTownsAndNeverOfTheWeb) {
     QTest::keyClicks(psearch, "qqq");
     EXPECT_TRUE(pres->isHidden());
-    EXPECT_TRUE(pnote->text().startsWith("No match among cities of 15,000 people or more."));
+    EXPECT_TRUE(pnote->text().startsWith("No match among towns of 15,000 people or more."));
     EXPECT_TRUE(pnote->text().endsWith("under Latitude and Longitude."));
     QTest::keyClick(psearch, Qt::Key_Return);
-    EXPECT_EQ(pnote->text(), ONLINE_ONLY_NOTE);
+    EXPECT_EQ(pnote->text(), NO_LOOKUP_NOTE);
+    for (const char* web : {"page", "web", "browser", "online"}) EXPECT_FALSE(pnote->text().contains(web)) << web;
     EXPECT_FALSE(vm.state.zone);
 }
