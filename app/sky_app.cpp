@@ -8,6 +8,7 @@
 #include "sky/local_time.h"
 #include "app/main_window.h"
 #include "app/side_panel.h"
+#include "app/sky_focus.h"
 #include "app/sky_view.h"
 #include "app/star_card.h"
 #include "view/theme.h"
@@ -46,6 +47,7 @@ SkyApp::SkyApp(Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(opts) 
     window_->setTransport(controls_->transport());
     keys_ = new KeyFilter(window_.get(), *vm_, *controls_);
     keys_->onEscape = [this] { sky_->unpin(); };
+    focus_ = new SkyFocus(sky_, this);
     connect(vm_.get(), &ViewModel::syncRequested, this, [this] {
         if (vm_->vw.TRUEBLACK != trueBlackShown_) {
             trueBlackShown_ = vm_->vw.TRUEBLACK;
@@ -108,6 +110,8 @@ void SkyApp::buildPanelExtras() {
     p.slot("stamp")->addWidget(stamp);
 }
 
+void SkyApp::handFocusToSky() { focus_->handBack(); }
+
 void SkyApp::useMyLocation() {
     if (requestLocation) requestLocation();
 }
@@ -126,6 +130,9 @@ void SkyApp::start() {
     const bool calm = enterCalm && enterCalm();
     vm.calm = calm;
     if (!calm) vm.prefsRestore();
+    // Every feature has built its lists by now; the sky starts with the keyboard.
+    focus_->watchLists(window_.get());
+    focus_->handBack();
     if (!opts_.headless) {
         loop_->start();
         if (afterStart) QTimer::singleShot(600, this, [this] { afterStart(); });

@@ -25,6 +25,7 @@ class FrameLoop;
 class KeyFilter;
 class MainWindow;
 class SidePanel;
+class SkyFocus;
 class SkyView;
 class ViewModel;
 
@@ -48,6 +49,8 @@ public:
     SkyView& sky() { return *sky_; }
     Controls& controls() { return *controls_; }
     KeyFilter& keys() { return *keys_; }
+    // Gives the keyboard back to the sky (after a town, a scene or a moment is chosen).
+    void handFocusToSky();
 
     // The start-up sequence: first preset place at the present moment, controls shown, the
     // location asked for, the saved choices restored, the loop started.
@@ -79,6 +82,7 @@ private:
     SkyView* sky_ = nullptr;
     Controls* controls_ = nullptr;
     KeyFilter* keys_ = nullptr;
+    SkyFocus* focus_ = nullptr;
     bool trueBlackShown_ = false;
 };
 

@@ -21,6 +21,7 @@ SkyView::SkyView(ViewModel& vm, Catalogue& cat, FrameLoop& loop, QWidget* parent
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);  // the transport keys act while the sky has the keyboard
     setMinimumSize(200, 150);
     card_ = new StarCard(this);
     connect(card_, &StarCard::closeClicked, this, &SkyView::unpin);

@@ -101,6 +101,7 @@ void PlacesPanel::pickCity(const CityHit& hit) {
     pres_->clear();
     pres_->hide();
     pnote_->setText(QString::fromStdString(note));
+    if (picked) picked();
 }
 
 bool PlacesPanel::eventFilter(QObject* obj, QEvent* ev) {
@@ -119,7 +120,8 @@ bool PlacesPanel::eventFilter(QObject* obj, QEvent* ev) {
 void installPlacesPanel(SkyApp& app) {
     QVBoxLayout* slot = app.panel().slot("placesearch");
     auto* box = slot->parentWidget();
-    new PlacesPanel(app.vm(), app.catalogue().cities, box);
+    auto* places = new PlacesPanel(app.vm(), app.catalogue().cities, box);
+    places->picked = [&app] { app.handFocusToSky(); };
 
     // "Use my location and time" and its note, over the location service.
     auto* here = new QPushButton("◎ Use my location and time");

@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     void pickHighlighted();
     void pickCity(const CityHit& hit);
     const std::vector<CityHit>& hits() const { return hits_; }
+
+    // After a town is picked (the program hands the keyboard back to the sky).
+    std::function<void()> picked;
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;

@@ -49,7 +49,10 @@ SkiesPanel::SkiesPanel(ViewModel& vm, Catalogue& cat, CalmStore* store, QVBoxLay
     lay->addWidget(caption("jumpnote", SKIES_HEADING_NOTE, "color:#8f9ab8;font-size:12px;"));
     lay->addWidget(caption("savedhead", "My places and moments", "color:#e8ecf8;font-weight:600;"));
     saved_ = new SavedView(vm, store);
-    saved_->runJump = [this](std::function<void()> f) { glide(f); };
+    saved_->runJump = [this](std::function<void()> f) {
+        glide(f);
+        if (opened) opened();
+    };
     lay->addWidget(saved_);
     auto* saveBtn = new QPushButton("＋ Save this view");
     saveBtn->setObjectName("savebtn");
@@ -143,9 +146,10 @@ void SkiesPanel::activate(const QString& key) {
     if (key.startsWith('a')) {
         const auto i = static_cast<std::size_t>(key.mid(1).toULongLong());
         if (i < anchors_.size() && anchors_[i]) glide(anchors_[i]);
-        return;
+    } else {
+        applyScenario(static_cast<std::size_t>(key.toULongLong()));
     }
-    applyScenario(static_cast<std::size_t>(key.toULongLong()));
+    if (opened) opened();
 }
 
 void installTravel(SkyApp& app) {
@@ -153,6 +157,7 @@ void installTravel(SkyApp& app) {
     auto* skies = new SkiesPanel(app.vm(), app.catalogue(), &app.store(), panel.slot("jumpsec"), &app.sky(),
                                  panel.slot("quickbar"));
     skies->setObjectName("skiespanel");
+    skies->opened = [&app] { app.handFocusToSky(); };
     skies->searchText = [&app] {
         auto* box = app.window().findChild<QLineEdit*>("psearch");
         return box ? box->text() : QString();

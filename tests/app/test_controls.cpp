@@ -241,9 +241,11 @@ TEST(Keys, BindingsTable) {
     EXPECT_FALSE(keyCommand(Qt::Key_A, Qt::NoModifier));
     QLineEdit edit;
     QSlider slider;
-    QComboBox list;
+    QComboBox list, typed;
+    typed.setEditable(true);
     EXPECT_TRUE(blocksKeys(&edit));
-    EXPECT_TRUE(blocksKeys(&list));
+    EXPECT_TRUE(blocksKeys(&typed));
+    EXPECT_FALSE(blocksKeys(&list));  // a list leaves the transport keys to time
     EXPECT_FALSE(blocksKeys(&slider));
     EXPECT_FALSE(blocksKeys(nullptr));
 }
