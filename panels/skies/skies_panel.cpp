@@ -7,6 +7,7 @@
 #include "panels/skies/scene_apply.h"
 #include "panels/skies/scene_row.h"
 #include "skylib/calendar.h"
+#include "app/flow_layout.h"
 #include "app/frame_loop.h"
 #include "app/main_window.h"
 #include "app/side_panel.h"
@@ -75,7 +76,7 @@ SkiesPanel::SkiesPanel(ViewModel& vm, Catalogue& cat, CalmStore* store, QVBoxLay
     card_ = new NoteCard(stage);
 
     if (quickbar) {
-        auto* row = new QHBoxLayout;
+        auto* row = new FlowLayout;  // side by side where they fit
         auto* nativity = new QPushButton("✶ The Nativity");
         nativity->setObjectName("nativitybtn");
         auto* crossBtn = new QPushButton("✝ The Cross");
