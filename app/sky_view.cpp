@@ -96,7 +96,7 @@ void SkyView::placePinned() {
     }
     double x = 0, y = 0;
     if (projIdx(last->proj, cat_.HOR, *pinned_, x, y))
-        card_->showAt(starCardHtml(cat_, *pinned_, true), true, x * vm_.vw.K, y * vm_.vw.K, width(), height());
+        card_->showStar(cat_, *pinned_, true, x * vm_.vw.K, y * vm_.vw.K, width(), height());
     else
         card_->hide();  // out of the field: the pin stays and the card returns with the star
 }
@@ -110,7 +110,7 @@ void SkyView::hoverLookup() {
         card_->hide();
         return;
     }
-    card_->showAt(starCardHtml(cat_, *hover_, false), false, hoverAt_.x(), hoverAt_.y(), width(), height());
+    card_->showStar(cat_, *hover_, false, hoverAt_.x(), hoverAt_.y(), width(), height());
 }
 
 // ---- pointer -------------------------------------------------------------------------------
