@@ -120,10 +120,11 @@ TEST(ViewModel, PresetsFollowTheirZoneLikeATown) {
         EXPECT_NEAR(vm.state.jdUT, sky::jdFromCal(c.Y, c.M, c.D, c.hours - c.offsetH), kSecond) << c.place;
         EXPECT_NEAR(vm.getLocal().hours, c.hours, 1e-6) << c.place;
     }
-    for (const PresetPlace& p : PRESET_PLACES)
-        if (!p.zone.empty())
-            EXPECT_TRUE(QTimeZone(QByteArray(p.zone.data(), static_cast<qsizetype>(p.zone.size()))).isValid())
-                << p.label << ": " << p.zone;
+    for (const PresetPlace& p : PRESET_PLACES) {
+        if (p.zone.empty()) continue;
+        EXPECT_TRUE(QTimeZone(QByteArray(p.zone.data(), static_cast<qsizetype>(p.zone.size()))).isValid())
+            << p.label << ": " << p.zone;
+    }
 }
 
 TEST(ViewModel, SecondPickReplacesTheSearchedPlace) {
