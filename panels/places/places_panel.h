@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -50,6 +51,9 @@ protected:
 
 private:
     const CitySearch& search();
+    // At each showing of the state: the pick note goes when the place is no longer the town
+    // picked, and is rewritten when the year shown crosses 1900 (Sun time or the zone).
+    void keepPickNote();
 
     ViewModel& vm_;
     const Gazetteer& gazetteer_;
@@ -58,6 +62,8 @@ private:
     QListWidget* pres_;
     QLabel* pnote_;
     std::vector<CityHit> hits_;
+    std::optional<CityHit> picked_;  // the town the note speaks of, while it does
+    bool pickedBefore1900_ = false;
 };
 
 // Installs the search into the "Any Place" section.

@@ -5,6 +5,7 @@
 #include "app/calm_store.h"
 #include "app/main_window.h"
 #include "app/section.h"
+#include "panels/places/location.h"
 #include "app/side_panel.h"
 #include "app/sky_app.h"
 #include "app/view_model.h"
@@ -118,6 +119,24 @@ TEST(TravelInProgram, KeyboardReturnsToTheSkyAfterAChoice) {
     search->setFocus();
     QTest::mouseClick(sky, Qt::LeftButton, {}, QPoint(sky->width() / 2, sky->height() / 2));
     EXPECT_EQ(QApplication::focusWidget(), sky) << "a click on the sky takes the keyboard";
+}
+
+// The location note speaks of the place shown: it stays while the place does and goes when
+// another place is chosen.
+TEST(TravelInProgram, LocationNoteGoesWhenThePlaceChanges) {
+    AppFixture f;
+    ViewModel& vm = f.app.vm();
+    auto* locnote = f.named<QLabel>("locnote");
+    locnote->setText(applyLocationFailure(vm, LocationFailure::timeout));  // as a failed request leaves it
+    ASSERT_TRUE(locnote->text().startsWith("We couldn't get your location"));
+    vm.step(1);  // time moves; the place stays
+    EXPECT_FALSE(locnote->text().isEmpty());
+    vm.choosePlace(*vm.places.find("Rome"));
+    EXPECT_TRUE(locnote->text().isEmpty()) << locnote->text().toStdString();
+
+    locnote->setText(applyLocationFailure(vm, LocationFailure::unavailable));
+    vm.setLatLon(10, 20);
+    EXPECT_TRUE(locnote->text().isEmpty()) << "typed coordinates are another place too";
 }
 
 TEST(TravelInProgram, MusicIsOffAtStartAndDisabledWithoutAnOutput) {
