@@ -1,13 +1,18 @@
 // The one animation loop: running time with an eased rate, name fades, twinkle pacing,
 // preference checks, and a picture only when the view is dirty. Driven by a precise timer
-// at the display's usual 60 Hz; a pass with nothing to do costs a few comparisons.
+// at the display's usual 60 Hz while anything moves; a still window stops the timer (see
+// FramePacer) and the first change wakes it: a view marked dirty is seen just before the
+// event loop next waits, and input and control updates count as activity.
 #pragma once
+
+#include "app/frame_pacer.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace caelora {
@@ -36,7 +41,18 @@ public:
     void resetClock() { last_ = nowMs(); }
 
     // Later features that move with the loop (the glide, the story): called with dt seconds.
-    void addTicker(std::function<void(double dtSec)> f) { tickers_.push_back(std::move(f)); }
+    // `wantsFrames`, when given, says whether the feature still needs passes (the loop stays
+    // awake, or wakes, while it does).
+    void addTicker(std::function<void(double dtSec)> f, std::function<bool()> wantsFrames = {}) {
+        tickers_.push_back(std::move(f));
+        if (wantsFrames) wants_.push_back(std::move(wantsFrames));
+    }
+    // Runs the next pass soon, if the loop sleeps.
+    void wake();
+    // Whether anything moves or waits to be drawn.
+    bool busy() const;
+    // The delay before the next pass, or nothing while the loop sleeps (tests, measurements).
+    std::optional<int> nextPassIn() const { return next_; }
     // Whether something else keeps the names busy (a glide).
     std::function<bool()> othersBusy;
 
@@ -46,7 +62,12 @@ public:
 signals:
     void drawRequested();  // state.dirty was set: paint one picture now
 
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
 private:
+    void schedule(double nowMs);
+
     ViewModel& vm_;
     QTimer timer_;
     QElapsedTimer clock_;
@@ -54,6 +75,10 @@ private:
     double lastTw_ = 0;
     int pictures_ = 0;
     std::vector<std::function<void(double)>> tickers_;
+    std::vector<std::function<bool()>> wants_;
+    FramePacer pacer_;
+    bool running_ = false;
+    std::optional<int> next_;
 };
 
 } // namespace caelora

@@ -77,7 +77,8 @@ void installLayout(SkyApp& app) {
     imm->relayout = [&vm] { emit vm.relayoutRequested(); };
     imm->reduceMotion = [&vm] { return vm.vw.reduceMotion; };
     imm->panelShown = [width] { width->apply(width->width()); };
-    app.loop().addTicker([imm](double) { imm->tick(); });
+    // With the panel hidden the loop stays awake until the overlays have faded.
+    app.loop().addTicker([imm](double) { imm->tick(); }, [imm] { return imm->panelHidden() && !imm->idle(); });
 
     auto* keys = new LayoutKeys(&win);
     keys->onT = [tv] { tv->toggle(); };
