@@ -7,6 +7,7 @@
 #include "app/keys.h"
 #include "sky/local_time.h"
 #include "app/main_window.h"
+#include "app/reduce_motion.h"
 #include "app/side_panel.h"
 #include "app/sky_focus.h"
 #include "app/sky_view.h"
@@ -126,7 +127,17 @@ void SkyApp::start() {
     vm.syncControls(true);
     sky_->relayout();
 
-    if (!opts_.headless) useMyLocation();
+    if (!opts_.headless) {
+        // The desktop's reduced-motion setting, read in the background.
+        auto* motion = new ReduceMotionReader(gsettingsMotionSource(this), [this](bool reduce) {
+            if (vm_->vw.reduceMotion == reduce) return;
+            vm_->vw.reduceMotion = reduce;
+            vm_->markDirty();
+        }, this);
+        motion->read();
+        motion->followActivation();
+        useMyLocation();
+    }
     const bool calm = enterCalm && enterCalm();
     vm.calm = calm;
     if (!calm) vm.prefsRestore();
