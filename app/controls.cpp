@@ -1,14 +1,16 @@
 #include "app/controls.h"
 
 #include "sky/date_inputs.h"
+#include "sky/utc_offset.h"
+#include "app/flow_layout.h"
 #include "app/side_panel.h"
 #include "app/view_model.h"
+#include "view/fonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QIntValidator>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,6 +53,15 @@ QLabel* caption(const QString& text, QWidget* buddy) {
     return l;
 }
 
+// A list that takes the rest of its row.
+QComboBox* growing(QComboBox* box) {
+    box->setSizePolicy(QSizePolicy::Expanding, box->sizePolicy().verticalPolicy());
+    // The panel's narrowest column sets the width, not the longest choice (its list shows it whole).
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(12);
+    return box;
+}
+
 QSlider* slider(const char* id, int lo, int hi) {
     auto* s = named(new QSlider(Qt::Horizontal), id);
     s->setRange(lo, hi);
@@ -61,6 +72,11 @@ QPushButton* button(const char* id, const QString& text, const QString& hint) {
     auto* b = named(new QPushButton(text), id);
     b->setToolTip(hint);
     b->setFocusPolicy(Qt::NoFocus);  // Space must never press a transport button a second time
+    // The shipped Inter has the symbols; only the family is set, so the size still follows the
+    // window (the TV layout).
+    QFont face;
+    face.setFamilies({INTER});
+    b->setFont(face);
     return b;
 }
 
@@ -96,6 +112,7 @@ void Controls::buildPlace(SidePanel& panel) {
     auto* box = new QWidget;
     auto* form = new QFormLayout(box);
     form->setContentsMargins(0, 0, 0, 0);
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);  // a narrow panel puts the field under its label
     place_ = named(new QComboBox, "place");
     form->addRow(caption("Place", place_), place_);
     lat_ = named(new QLineEdit, "lat");
@@ -144,9 +161,18 @@ void Controls::buildPlace(SidePanel& panel) {
     });
     connect(tz_, &QLineEdit::editingFinished, this, [this] {
         if (syncing_) return;
-        const double v = parseNumberOr0(tz_->text().toStdString());
-        if (v == vm_.tzOffsetH() && !vm_.state().zone) return;
-        vm_.setTz(std::round(v * 4) / 4);
+        const auto v = parseUtcOffset(tz_->text().toStdString());
+        if (!v) {
+            // Nothing typed is applied: the note says why and the field shows the offset in force.
+            latNote_->setText(QStringLiteral("Hours from UTC must look like +5:30 or \u22124; the offset stays ") +
+                              QString::fromStdString(formatUtcOffset(vm_.tzOffsetH())) + ".");
+            latNote_->show();
+            vm_.syncControls(true);
+            return;
+        }
+        latNote_->hide();
+        if (std::abs(*v - vm_.tzOffsetH()) < 0.5 / 3600) return;  // unchanged
+        vm_.setTz(std::round(*v * 4) / 4);
     });
 }
 
@@ -154,7 +180,7 @@ void Controls::buildDate(SidePanel& panel) {
     auto* box = new QWidget;
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
-    auto* row = new QHBoxLayout;
+    auto* row = new FlowLayout;
     year_ = named(new QLineEdit, "year");
     year_->setValidator(new QIntValidator(1, 13201, year_));
     era_ = named(new QComboBox, "era");
@@ -163,13 +189,9 @@ void Controls::buildDate(SidePanel& panel) {
     day_->setMaximumWidth(48);
     month_ = named(new QComboBox, "month");
     for (const char* m : MONTHS) month_->addItem(m);
-    row->addWidget(caption("Year", year_));
-    row->addWidget(year_);
-    row->addWidget(era_);
-    row->addWidget(caption("Day", day_));
-    row->addWidget(day_);
-    row->addWidget(caption("Month", month_));
-    row->addWidget(month_);
+    row->addWidget(flowGroup({caption("Year", year_), year_, era_}));
+    row->addWidget(flowGroup({caption("Day", day_), day_}));
+    row->addWidget(flowGroup({caption("Month", month_), month_}));
     v->addLayout(row);
     yslider_ = slider("yslider", -13000, 12800);
     v->addWidget(yslider_);
@@ -215,10 +237,7 @@ void Controls::readDateFields() {
 
 void Controls::buildWays(SidePanel& panel) {
     proj_ = named(new QComboBox, "proj");
-    auto* pr = new QHBoxLayout;
-    pr->addWidget(caption("View", proj_));
-    pr->addWidget(proj_, 1);
-    panel.slot("proj")->addLayout(pr);
+    panel.slot("proj")->addLayout(captionedRow(caption("View", proj_), growing(proj_)));
     rebuildViewList();
     wheelRows_ = panel.slot("wheelrows")->parentWidget();
     wheelRows_->hide();
@@ -230,26 +249,15 @@ void Controls::buildWays(SidePanel& panel) {
     night_ = named(new QComboBox, "night");
     night_->addItem("Dark blue", "normal");
     night_->addItem("True black", "black");
-    auto* nr = new QHBoxLayout;
-    nr->addWidget(caption("Night", night_));
-    nr->addWidget(night_, 1);
-    panel.slot("night")->addLayout(nr);
+    panel.slot("night")->addLayout(captionedRow(caption("Night", night_), growing(night_)));
 
     fov_ = slider("fov", 15, 170);
     fovl_ = named(new QLabel, "fovl");
-    auto* fr = new QHBoxLayout;
-    fr->addWidget(caption("Field", fov_));
-    fr->addWidget(fov_, 1);
-    fr->addWidget(fovl_);
-    panel.slot("fov")->addLayout(fr);
+    panel.slot("fov")->addLayout(captionedRow(caption("Field", fov_), fov_, fovl_));
 
     lim_ = slider("lim", 25, 65);  // tenths of a magnitude
     liml_ = named(new QLabel, "liml");
-    auto* lr = new QHBoxLayout;
-    lr->addWidget(caption("Sky darkness", lim_));
-    lr->addWidget(lim_, 1);
-    lr->addWidget(liml_);
-    panel.slot("lim")->addLayout(lr);
+    panel.slot("lim")->addLayout(captionedRow(caption("Sky darkness", lim_), lim_, liml_));
 
     connect(proj_, &QComboBox::activated, this, [this](int i) {
         if (syncing_) return;
@@ -289,14 +297,15 @@ void Controls::rebuildViewList() {
 
 void Controls::buildChips(SidePanel& panel) {
     auto* box = new QWidget;
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new FlowLayout(box);
+    grid->setGrid(true);  // two columns where they fit, one in a narrow panel
     for (std::size_t i = 0; i < LAYERS.size(); ++i) {
         const LayerInfo& L = LAYERS[i];
-        auto* chip = new QCheckBox(QString::fromUtf8(L.label.data(), L.label.size()));
+        // "&" would mark a shortcut letter: "Signs && decans" shows its ampersand.
+        auto* chip = new QCheckBox(QString::fromUtf8(L.label.data(), L.label.size()).replace('&', "&&"));
         chip->setObjectName("L_" + QString::fromUtf8(L.key.data(), L.key.size()));
         chip->setChecked(DEFAULT_LAYERS.*L.flag);
-        grid->addWidget(chip, static_cast<int>(i / 2), static_cast<int>(i % 2));
+        grid->addWidget(chip);
         chips_[i] = chip;
         connect(chip, &QCheckBox::toggled, this, [this, flag = L.flag](bool on) {
             if (!syncing_) vm_.setLayer(flag, on);
@@ -307,27 +316,25 @@ void Controls::buildChips(SidePanel& panel) {
 
 void Controls::buildTransport(QWidget* parent) {
     transport_ = named(new QWidget(parent), "transport");
-    auto* h = new QHBoxLayout(transport_);
+    // Groups that wrap onto a second (or third) row when the stage is narrow or the TV layout
+    // enlarges the lettering.
+    auto* h = new FlowLayout(transport_, 10, 4);
     h->setContentsMargins(10, 6, 10, 6);
     auto* back1d = button("back1d", QStringLiteral("\u22121 d"), "Back one day (PageDown)");
     auto* back1h = button("back1h", QStringLiteral("\u22121 h"), "Back one hour (Shift+Left)");
-    rplay_ = button("rplay", QStringLiteral("◀ Reverse"), "Play backward (R)");
-    play_ = button("play", QStringLiteral("▶ Play"), "Play / pause (Space)");
+    rplay_ = button("rplay", QString::fromUtf8(REVERSE_LABEL), "Play backward (R)");
+    play_ = button("play", QString::fromUtf8(PLAY_LABEL), "Play / pause (Space)");
     auto* fwd1h = button("fwd1h", "+1 h", "Forward one hour (Shift+Right)");
     auto* fwd1d = button("fwd1d", "+1 d", "Forward one day (PageUp)");
-    for (QWidget* w : {static_cast<QWidget*>(back1d), static_cast<QWidget*>(back1h),
-                       static_cast<QWidget*>(rplay_), static_cast<QWidget*>(play_),
-                       static_cast<QWidget*>(fwd1h), static_cast<QWidget*>(fwd1d)})
-        h->addWidget(w);
+    h->addWidget(flowGroup({back1d, back1h, rplay_}));
+    h->addWidget(flowGroup({play_, fwd1h, fwd1d}));
     tslider_ = slider("tslider", 0, 1439);
     tslider_->setMinimumWidth(160);
-    h->addWidget(tslider_, 1);
     tlabel_ = named(new QLabel("00:00"), "tlabel");
-    h->addWidget(tlabel_);
+    h->addWidget(flowGroup({tslider_, tlabel_}));
     speed_ = named(new QComboBox, "speed");
     for (const Speed& s : SPEEDS) speed_->addItem(QString::fromUtf8(s.label.data(), s.label.size()), s.secPerSec);
-    h->addWidget(caption("Speed", speed_));
-    h->addWidget(speed_);
+    h->addWidget(flowGroup({caption("Speed", speed_), speed_}));
 
     connect(back1d, &QPushButton::clicked, this, [this] { vm_.step(-24); });
     connect(back1h, &QPushButton::clicked, this, [this] { vm_.step(-1); });

@@ -19,6 +19,12 @@ class QWidget;
 
 namespace caelora {
 
+// The transport buttons' labels. No shipped face has U+23F8 (⏸), so Pause is the double bar
+// U+2016, which Inter (the buttons' face) draws, as it draws the two triangles.
+inline constexpr const char* PLAY_LABEL = "▶ Play";
+inline constexpr const char* REVERSE_LABEL = "◀ Reverse";
+inline constexpr const char* PAUSE_LABEL = "‖ Pause";
+
 class SidePanel;
 class ViewModel;
 

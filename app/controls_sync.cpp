@@ -3,6 +3,7 @@
 
 #include "skylib/calendar.h"
 #include "sky/date_inputs.h"
+#include "sky/utc_offset.h"
 #include "app/view_model.h"
 
 #include <QCheckBox>
@@ -51,7 +52,7 @@ void Controls::syncControls(bool force) {
     if (mayWrite(lon_, force)) lon_->setText(num(s.lon));
     if (mayWrite(tzmode_, force)) tzmode_->setCurrentIndex(s.tzmode == TzMode::lmt ? 1 : 0);
     tzwrap_->setVisible(s.tzmode == TzMode::clock);
-    if (mayWrite(tz_, force)) tz_->setText(num(s.zone ? vm_.tzOffsetH() : s.tz));
+    if (mayWrite(tz_, force)) tz_->setText(QString::fromStdString(formatUtcOffset(s.zone ? vm_.tzOffsetH() : s.tz)));
 
     // Ways of looking.
     if (proj_->count() != static_cast<int>(vm_.offeredViews().size())) rebuildViewList();
@@ -68,8 +69,8 @@ void Controls::syncControls(bool force) {
     for (std::size_t i = 0; i < LAYERS.size(); ++i) chips_[i]->setChecked(vm_.layers().*LAYERS[i].flag);
 
     // Transport.
-    play_->setText(s.playing && s.dir == 1 ? QStringLiteral("⏸ Pause") : QStringLiteral("▶ Play"));
-    rplay_->setText(s.playing && s.dir == -1 ? QStringLiteral("⏸ Pause") : QStringLiteral("◀ Reverse"));
+    play_->setText(QString::fromUtf8(s.playing && s.dir == 1 ? PAUSE_LABEL : PLAY_LABEL));
+    rplay_->setText(QString::fromUtf8(s.playing && s.dir == -1 ? PAUSE_LABEL : REVERSE_LABEL));
     const int si = speed_->findData(s.speed);
     if (si >= 0 && mayWrite(speed_, force)) speed_->setCurrentIndex(si);
 

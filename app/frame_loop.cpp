@@ -2,6 +2,10 @@
 
 #include "app/view_model.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <cmath>
 
 namespace caelora {
@@ -27,17 +31,78 @@ double easeRate(double effRate, double wanted, double dtSec, bool reduceMotion) 
 FrameLoop::FrameLoop(ViewModel& vm, QObject* parent) : QObject(parent), vm_(vm) {
     clock_.start();
     timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(16);
+    timer_.setSingleShot(true);  // each pass sets the next, or none
     connect(&timer_, &QTimer::timeout, this, [this] { pass(nowMs()); });
     connect(&vm_, &ViewModel::frameClockReset, this, &FrameLoop::resetClock);
+    // Control updates (a new speed) may change the stored choices without a picture.
+    connect(&vm_, &ViewModel::syncRequested, this, [this] {
+        if (!running_) return;
+        pacer_.activity(nowMs());
+        wake();
+    });
+    // Whatever marked the view dirty, or set a feature moving, did so while handling an
+    // event; just before the event loop waits again the sleeping loop looks once.
+    if (auto* d = QAbstractEventDispatcher::instance(thread()))
+        connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (running_ && active()) wake();  // nothing to do when a pass is due anyway
+        });
 }
 
 void FrameLoop::start() {
+    running_ = true;
     last_ = nowMs();
-    timer_.start();
+    qApp->installEventFilter(this);
+    wake();
 }
 
-void FrameLoop::stop() { timer_.stop(); }
+void FrameLoop::stop() {
+    running_ = false;
+    next_.reset();
+    timer_.stop();
+    qApp->removeEventFilter(this);
+}
+
+void FrameLoop::wake() {
+    if (!running_) return;
+    if (timer_.isActive() && timer_.remainingTime() <= FramePacer::FRAME_MS) return;
+    // From sleep (or the one late pass) the clock starts again: no time jump for the glide
+    // or the name fades that begin now.
+    last_ = nowMs();
+    next_ = 0;
+    timer_.start(0);
+}
+
+bool FrameLoop::eventFilter(QObject*, QEvent* ev) {
+    switch (ev->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+        // A choice made with the keys or the pointer may change the stored preferences.
+        pacer_.activity(nowMs());
+        if (!timer_.isActive()) wake();
+        break;
+    default: break;
+    }
+    return false;
+}
+
+bool FrameLoop::active() const {
+    const ViewState& s = vm_.state();
+    const ViewWide& w = vm_.wide();
+    if (s.dirty || s.playing || dragging) return true;
+    if (busy.run() || std::abs(w.effRate) > 21600) return true;  // names fading out
+    if (std::abs(w.labelAlpha - 1) > 0.004) return true;        // names fading back in
+    const bool sky = s.proj == Proj::camera || s.proj == Proj::dome;
+    if (vm_.layers().twinkle && !w.reduceMotion && sky) return true;
+    for (const auto& want : wants_)
+        if (want()) return true;
+    return false;
+}
+
+void FrameLoop::schedule(double now) {
+    next_ = pacer_.next(now, active());
+    if (next_) timer_.start(*next_);
+}
 
 void FrameLoop::pass(double now) {
     const double dt = std::max(0.0, (now - last_) / 1000);
@@ -56,10 +121,13 @@ void FrameLoop::pass(double now) {
         vm_.markDirty();
     }
 
-    if (vm_.takeDirty()) {
+    const bool drew = vm_.takeDirty();
+    if (drew) {
         ++pictures_;
         emit drawRequested();
+        pacer_.activity(now);
     }
+    if (running_) schedule(now);
 }
 
 } // namespace caelora

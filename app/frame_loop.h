@@ -1,15 +1,19 @@
 // The one animation loop: running time with an eased rate, name fades, twinkle pacing,
 // preference checks, and a picture only when the view is dirty. Driven by a precise timer
-// at the display's usual 60 Hz; a pass with nothing to do costs a few comparisons.
+// at the display's usual 60 Hz while anything moves; a still window stops the timer (see
+// FramePacer) and the first change wakes it: a view marked dirty is seen just before the
+// event loop next waits, and input and control updates count as activity.
 #pragma once
 
 #include "app/extensions.h"
+#include "app/frame_pacer.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace caelora {
@@ -39,9 +43,20 @@ public:
 
     // Features that move with the loop, called with dt seconds in their stated order (lower
     // first: the glide moves the view before the story looks at it).
-    void addTicker(int position, std::function<void(double dtSec)> f) { tickers_.add(position, std::move(f)); }
+    // `wantsFrames`, when given, says whether the feature still needs passes (the loop stays
+    // awake, or wakes, while it does).
+    void addTicker(int position, std::function<void(double dtSec)> f, std::function<bool()> wantsFrames = {}) {
+        tickers_.add(position, std::move(f));
+        if (wantsFrames) wants_.push_back(std::move(wantsFrames));
+    }
     // Whether a feature keeps the names busy (a glide): true from any handler.
     HookChain<> busy;
+    // Runs the next pass soon, if the loop sleeps.
+    void wake();
+    // Whether anything moves or waits to be drawn.
+    bool active() const;
+    // The delay before the next pass, or nothing while the loop sleeps (tests, measurements).
+    std::optional<int> nextPassIn() const { return next_; }
 
     bool dragging = false;  // set by the sky view while the sky is dragged
     int picturesDrawn() const { return pictures_; }
@@ -49,7 +64,12 @@ public:
 signals:
     void drawRequested();  // state.dirty was set: paint one picture now
 
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
 private:
+    void schedule(double nowMs);
+
     ViewModel& vm_;
     QTimer timer_;
     QElapsedTimer clock_;
@@ -57,6 +77,10 @@ private:
     double lastTw_ = 0;
     int pictures_ = 0;
     Broadcast<double> tickers_;
+    std::vector<std::function<bool()>> wants_;
+    FramePacer pacer_;
+    bool running_ = false;
+    std::optional<int> next_;
 };
 
 } // namespace caelora

@@ -4,7 +4,6 @@
 #include "app/view_model.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -32,9 +31,9 @@ std::optional<KeyCommand> keyCommand(int key, Qt::KeyboardModifiers mods) {
 
 bool blocksKeys(const QWidget* focus) {
     if (!focus) return false;
+    if (auto* box = qobject_cast<const QComboBox*>(focus)) return box->isEditable();
     return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
-           qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus) ||
-           qobject_cast<const QComboBox*>(focus) || qobject_cast<const QAbstractItemView*>(focus);
+           qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus);
 }
 
 KeyFilter::KeyFilter(QWidget* window, ViewModel& vm, Controls& controls)

@@ -1,5 +1,5 @@
 // The transport keys: Space, R, the arrows with and without Shift, Page Up and Page Down.
-// They act anywhere in the window except while a text field or a list has the focus.
+// They act anywhere in the window except while the user types into a text field.
 #pragma once
 
 #include "app/extensions.h"
@@ -23,7 +23,8 @@ struct KeyCommand {
 // The command of a key with its modifiers, or nothing.
 std::optional<KeyCommand> keyCommand(int key, Qt::KeyboardModifiers mods);
 
-// True for a focused widget that keeps the keys to itself: a text field or a list.
+// True for a focused widget that keeps the keys to itself: one the user types into (a text
+// field, a spin box, an editable combo box). Lists, sliders and buttons leave them to time.
 bool blocksKeys(const QWidget* focus);
 
 class Controls;

@@ -4,8 +4,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -35,7 +38,8 @@ NoteCard::NoteCard(QWidget* stage) : QWidget(stage) {
                   "#sctitle{color:#e8ecf8;font-weight:600;}"
                   "#scstatus{color:#f2c264;border:1px solid #6b5a2e;border-radius:8px;padding:1px 6px;"
                   "font-size:11px;}"
-                  "#scnote{color:#c9d1e6;}");
+                  "#scnote{color:#c9d1e6;}"
+                  "#scnotearea,#scnotearea>QWidget,#scnotearea>QWidget>QWidget{background:transparent;border:none;}");
     setFixedWidth(WIDTH);
     setCursor(Qt::OpenHandCursor);
 
@@ -50,15 +54,26 @@ NoteCard::NoteCard(QWidget* stage) : QWidget(stage) {
     close_->setText("✕");
     close_->setAutoRaise(true);
     close_->setCursor(Qt::ArrowCursor);
-    top->addWidget(close_, 0, Qt::AlignTop);
+    top->addWidget(close_, 0, Qt::AlignTop | Qt::AlignRight);
     lay->addLayout(top);
     title_ = textLabel("sctitle", this);
     lay->addWidget(title_);
-    status_ = textLabel("scstatus", this);
-    status_->setWordWrap(false);
-    lay->addWidget(status_, 0, Qt::AlignLeft);
-    note_ = textLabel("scnote", this);
-    lay->addWidget(note_);
+    status_ = textLabel("scstatus", this);  // a pill as wide as its text; a long status wraps inside it
+    auto* pill = new QHBoxLayout;
+    pill->addWidget(status_);
+    pill->addStretch(1);
+    lay->addLayout(pill);
+    noteArea_ = new QScrollArea(this);
+    noteArea_->setObjectName("scnotearea");
+    noteArea_->setFrameShape(QFrame::NoFrame);
+    noteArea_->setWidgetResizable(true);
+    noteArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    noteArea_->setFocusPolicy(Qt::NoFocus);
+    noteArea_->viewport()->setAutoFillBackground(false);
+    note_ = textLabel("scnote", noteArea_);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    noteArea_->setWidget(note_);
+    lay->addWidget(noteArea_);
 
     connect(close_, &QToolButton::clicked, this, &QWidget::hide);
     // The stage's size changes (window resize, panel hidden): stay inside it.
@@ -77,11 +92,49 @@ void NoteCard::showCard(const std::optional<SceneCard>& card) {
     status_->setText(QString::fromStdString(card->status));
     status_->setVisible(!card->status.empty());
     note_->setText(QString::fromStdString(card->note));
-    adjustSize();
+    noteArea_->verticalScrollBar()->setValue(0);
+    fit();
     const QSize area = parentWidget() ? parentWidget()->size() : size();
     move(keepInside(HOME, size(), area));
     show();
     raise();
+}
+
+void NoteCard::remeasure() {
+    // Activating drops the cached heights of the nested rows too (invalidate alone keeps them).
+    layout()->invalidate();
+    layout()->activate();
+}
+
+void NoteCard::fit() {
+    ensurePolished();  // the style sheet's fonts and padding, before anything is measured
+    QLayout* lay = layout();
+    const QMargins m = lay->contentsMargins();
+    const int inner = WIDTH - m.left() - m.right();
+    // The status pill as wide as its text on one line, at most the card's width (then it wraps);
+    // then the note at its full height.
+    status_->setWordWrap(false);
+    const int oneLine = status_->sizeHint().width();
+    status_->setWordWrap(true);
+    status_->setFixedWidth(std::min(inner, oneLine));
+    noteArea_->setFixedHeight(note_->heightForWidth(inner));
+    remeasure();
+    const int natural = lay->totalHeightForWidth(WIDTH);
+
+    const int cap = parentWidget() ? static_cast<int>(parentWidget()->height() * MAX_STAGE_SHARE) : natural;
+    if (natural > cap) {
+        // Keep at least two lines of the note, and let it scroll.
+        const int twoLines = 2 * note_->fontMetrics().lineSpacing();
+        noteArea_->setFixedHeight(std::max(twoLines, note_->heightForWidth(inner) - (natural - cap)));
+        remeasure();
+    }
+    setFixedSize(WIDTH, lay->totalHeightForWidth(WIDTH));
+}
+
+void NoteCard::wheelEvent(QWheelEvent* e) {
+    // Past either end of the note (or with nothing to scroll) the turn stops here: the sky
+    // under the card does not zoom.
+    e->accept();
 }
 
 void NoteCard::mousePressEvent(QMouseEvent* e) {
@@ -105,8 +158,10 @@ void NoteCard::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 bool NoteCard::eventFilter(QObject* obj, QEvent* ev) {
-    if (obj == parentWidget() && ev->type() == QEvent::Resize && isVisible())
+    if (obj == parentWidget() && ev->type() == QEvent::Resize && isVisible()) {
+        fit();  // the cap follows the stage
         move(keepInside(pos(), size(), parentWidget()->size()));
+    }
     return false;
 }
 

@@ -1,6 +1,7 @@
 // The scene card `scard` over the sky: reference, title, status pill and note, with a close
 // button. It can be dragged aside by any part but its button and stays inside the stage; a
-// new note brings it back to its home position.
+// new note brings it back to its home position. The card is as tall as its text needs, up to
+// 60 % of the stage; a longer note scrolls (with the wheel too, which never reaches the sky).
 #pragma once
 
 
@@ -11,6 +12,7 @@
 #include <string>
 
 class QLabel;
+class QScrollArea;
 class QToolButton;
 
 namespace caelora {
@@ -28,6 +30,7 @@ class NoteCard : public QWidget {
 public:
     static constexpr QPoint HOME{52, 40};  // below the compass tape, right of the panel button
     static constexpr int WIDTH = 320;
+    static constexpr double MAX_STAGE_SHARE = 0.6;  // of the stage's height
 
     explicit NoteCard(QWidget* stage = nullptr);
 
@@ -38,14 +41,20 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
+    // Takes the height the texts need at the card's width, up to the cap; the note scrolls beyond.
+    void fit();
+    void remeasure();
+
     QToolButton* close_;
     QLabel* ref_;
     QLabel* title_;
     QLabel* status_;
     QLabel* note_;
+    QScrollArea* noteArea_;
     std::optional<QPoint> grab_;  // where the card was taken, in its own coordinates
 };
 

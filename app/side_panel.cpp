@@ -2,6 +2,8 @@
 
 #include "app/section.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -10,6 +12,28 @@
 namespace caelora {
 
 namespace {
+// The column of the panel. QScrollArea sizes its widget from the height the widget needs for
+// its width only when the area itself is asked to lay out; a section opening, a note rewrapping
+// or a font change only tell the column. Without this the column kept a stale height and
+// squeezed its rows to slivers.
+class Column : public QWidget {
+public:
+    explicit Column(QScrollArea* area) : area_(area) {}
+
+protected:
+    bool event(QEvent* e) override {
+        const bool done = QWidget::event(e);
+        if (e->type() == QEvent::LayoutRequest) {
+            QEvent relayout(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(area_, &relayout);
+        }
+        return done;
+    }
+
+private:
+    QScrollArea* area_;
+};
+
 // Rows of the sections, top to bottom, each a slot its feature fills.
 struct SlotSpec {
     const char* section;
@@ -35,7 +59,7 @@ SidePanel::SidePanel(QWidget* parent) : QScrollArea(parent) {
     setObjectName("panel");
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* column = new QWidget;
+    auto* column = new Column(this);
     column->setObjectName("panelcolumn");
     auto* lay = new QVBoxLayout(column);
     lay->setContentsMargins(12, 12, 12, 12);

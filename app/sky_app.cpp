@@ -8,7 +8,9 @@
 #include "app/keys.h"
 #include "sky/local_time.h"
 #include "app/main_window.h"
+#include "app/reduce_motion.h"
 #include "app/side_panel.h"
+#include "app/sky_focus.h"
 #include "app/sky_view.h"
 #include "app/star_card.h"
 #include "view/theme.h"
@@ -55,6 +57,7 @@ SkyApp::SkyApp(const Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(
     });
     boundary_ = new ErrorBoundary(*vm_, this);
     connect(boundary_, &ErrorBoundary::failed, this, &SkyApp::showStatus);
+    focus_ = new SkyFocus(sky_, this);
     connect(vm_.get(), &ViewModel::syncRequested, this, [this] {
         if (vm_->wide().trueBlack != trueBlackShown_) {
             trueBlackShown_ = vm_->wide().trueBlack;
@@ -144,6 +147,7 @@ void installFeatures(SkyApp& app, const std::vector<Feature>& features) {
     for (const Feature& f : features)
         if (f.connect) f.connect(app);
 }
+void SkyApp::handFocusToSky() { focus_->handBack(); }
 
 void SkyApp::useMyLocation() {
     if (requestLocation) requestLocation();
@@ -159,10 +163,21 @@ void SkyApp::start() {
     vm.syncControls(true);
     sky_->relayout();
 
-    if (!opts_.headless) useMyLocation();
+    if (!opts_.headless) {
+        // The desktop's reduced-motion setting, read in the background.
+        auto* motion = new ReduceMotionReader(gsettingsMotionSource(this), [this](bool reduce) {
+            if (vm_->wide().reduceMotion != reduce) vm_->setReduceMotion(reduce);
+        }, this);
+        motion->read();
+        motion->followActivation();
+        useMyLocation();
+    }
     const bool calm = enterCalm && enterCalm();
     vm.calm = calm;
     if (!calm) vm.prefsRestore();
+    // Every feature has built its lists by now; the sky starts with the keyboard.
+    focus_->watchLists(window_.get());
+    focus_->handBack();
     startupSettled.run();
     if (!opts_.headless) {
         loop_->start();

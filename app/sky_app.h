@@ -30,6 +30,7 @@ class FrameLoop;
 class KeyFilter;
 class MainWindow;
 class SidePanel;
+class SkyFocus;
 class SkyView;
 class ViewModel;
 class ErrorBoundary;
@@ -60,6 +61,8 @@ public:
     QPushButton* resetButton() const { return reset_; }
     // The panel's status line: the text of a failed action, cleared by the next change.
     void showStatus(const QString& text);
+    // Gives the keyboard back to the sky (after a town, a scene or a moment is chosen).
+    void handFocusToSky();
 
     // The start-up sequence: first preset place at the present moment, controls shown, the
     // location asked for, the saved choices restored, the loop started.
@@ -94,6 +97,7 @@ private:
     SkyView* sky_ = nullptr;
     Controls* controls_ = nullptr;
     KeyFilter* keys_ = nullptr;
+    SkyFocus* focus_ = nullptr;
     bool trueBlackShown_ = false;
     Services services_;
     VerseLinks verses_;  // provided to every feature

@@ -24,6 +24,7 @@ SkyView::SkyView(ViewModel& vm, const Catalogue& cat, FrameLoop& loop, QWidget* 
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);  // the transport keys act while the sky has the keyboard
     setMinimumSize(200, 150);
     card_ = new StarCard(this);
     connect(card_, &StarCard::closeClicked, this, &SkyView::unpin);
@@ -107,8 +108,7 @@ void SkyView::placePinned() {
     }
     double x = 0, y = 0;
     if (projIdx(last->proj, hor, *pinned_, x, y))
-        card_->showAt(starCardHtml(cat_, hor, *pinned_, true), true, x * vm_.wide().uiScale, y * vm_.wide().uiScale, width(),
-                      height());
+        card_->showStar(cat_, hor, *pinned_, true, x * vm_.wide().uiScale, y * vm_.wide().uiScale, width(), height());
     else
         card_->hide();  // out of the field: the pin stays and the card returns with the star
 }
@@ -123,7 +123,7 @@ void SkyView::hoverLookup() {
         card_->hide();
         return;
     }
-    card_->showAt(starCardHtml(cat_, hor, *hover_, false), false, hoverAt_.x(), hoverAt_.y(), width(), height());
+    card_->showStar(cat_, hor, *hover_, false, hoverAt_.x(), hoverAt_.y(), width(), height());
 }
 
 // ---- pointer -------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "data/catalogue.h"
 
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,17 +27,21 @@ AshlameChecks& ashlameChecksHook() {
     return hook;
 }
 
-QString starCardHtml(const Catalogue& cat, std::span<const double> hor, int i, bool full) {
-    const std::string_view name = cat.nameOf(i);
-    QString h = "<div style=\"font-weight:600;font-size:14px\">" + (name.empty() ? QString("Star") : esc(name)) + "</div>";
-
+StarCardKey starCardKey(std::span<const double> hor, int i, bool full) {
     const double e = hor[3 * i], n = hor[3 * i + 1], u = std::clamp(hor[3 * i + 2], -1.0, 1.0);
     const double alt = std::asin(u) * 180 / std::numbers::pi;
     double az = std::atan2(e, n) * 180 / std::numbers::pi;
     if (az < 0) az += 360;
-    long azR = std::lround(az) % 360;
+    return {i, full, std::lround(alt), std::lround(az) % 360};
+}
+
+QString starCardHtml(const Catalogue& cat, std::span<const double> hor, int i, bool full) {
+    const std::string_view name = cat.nameOf(i);
+    QString h = "<div style=\"font-weight:600;font-size:14px\">" + (name.empty() ? QString("Star") : esc(name)) + "</div>";
+
+    const StarCardKey k = starCardKey(hor, i, full);
     h += "<div>mag " + QString::number(cat.stars.mag[i], 'f', 2) + " · alt " +
-         QString::number(std::lround(alt)).replace('-', QChar(0x2212)) + "° · az " + QString::number(azR) + "°</div>";
+         QString::number(k.alt).replace('-', QChar(0x2212)) + "° · az " + QString::number(k.az) + "°</div>";
 
     QStringList figs;
     for (int f : cat.figuresOf(i)) {
@@ -76,6 +81,14 @@ StarCard::StarCard(QWidget* parent) : QFrame(parent) {
     setObjectName("starcard");
     setMaximumWidth(330);
     setFrameShape(QFrame::StyledPanel);
+    // A dark, slightly transparent ground with a thin border, lighter on a pinned card. One
+    // style sheet: pinning only flips the property it selects on.
+    setAttribute(Qt::WA_StyledBackground);
+    setProperty("pinned", false);
+    setStyleSheet("#starcard{background:rgba(12,16,30,0.88);border:1px solid rgba(184,195,222,0.25);"
+                  "border-radius:8px;color:#e8ecf8;}"
+                  "#starcard[pinned=\"true\"]{border-color:rgba(232,236,248,0.55);}"
+                  "#starcardbody{background:transparent;border:none;}");
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(10, 8, 10, 8);
     close_ = new QToolButton(this);
@@ -91,22 +104,54 @@ StarCard::StarCard(QWidget* parent) : QFrame(parent) {
     body_->setMaximumWidth(310);
     lay->addWidget(body_);
     connect(close_, &QToolButton::clicked, this, &StarCard::closeClicked);
+    close_->hide();  // a hover card until pinned
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
 }
 
-void StarCard::showAt(const QString& html, bool pinned, double x, double y, double W, double H) {
+void StarCard::setPinned(bool pinned) {
+    if (pinned == pinned_ && property("pinned").toBool() == pinned) return;
     pinned_ = pinned;
     close_->setVisible(pinned);
-    setAttribute(Qt::WA_TransparentForMouseEvents, !pinned);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !pinned);  // a hover card lets the pointer through
     setProperty("pinned", pinned);
-    setStyleSheet(pinned ? "#starcard{border:1px solid rgba(232,236,248,.55);}" : "#starcard{border:1px solid rgba(184,195,222,.25);}");
-    body_->setText(html);
-    adjustSize();
+    style()->unpolish(this);
+    style()->polish(this);
+}
+
+void StarCard::place(double x, double y, double W, double H) {
     const double cx = std::clamp(x + 16, 8.0, std::max(8.0, W - width() - 8));
     const double cy = std::clamp(y + 16, 8.0, std::max(8.0, H - height() - 8));
-    move(static_cast<int>(cx), static_cast<int>(cy));
-    show();
-    raise();
+    const QPoint at(static_cast<int>(cx), static_cast<int>(cy));
+    if (pos() != at) move(at);
+    if (isHidden()) {
+        show();
+        raise();
+    }
+}
+
+void StarCard::showAt(const QString& html, bool pinned, double x, double y, double W, double H) {
+    setPinned(pinned);
+    shown_ = {};
+    if (body_->text() != html) {
+        body_->setText(html);
+        ++rebuilds_;
+    }
+    adjustSize();
+    place(x, y, W, H);
+}
+
+void StarCard::showStar(const Catalogue& cat, std::span<const double> hor, int i, bool pinned, double x, double y,
+                        double W, double H) {
+    const StarCardKey key = starCardKey(hor, i, pinned);
+    if (key != shown_ || pinned != pinned_) {
+        setPinned(pinned);
+        body_->setText(starCardHtml(cat, hor, i, pinned));
+        ++rebuilds_;
+        adjustSize();
+        shown_ = key;
+    }
+    place(x, y, W, H);
 }
 
 } // namespace caelora

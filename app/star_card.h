@@ -26,6 +26,16 @@ AshlameChecks& ashlameChecksHook();
 // directions `hor` (3 per star); `full` for a pinned card. Data texts are escaped.
 QString starCardHtml(const Catalogue& cat, std::span<const double> hor, int i, bool full);
 
+// What the card's text depends on that changes while time runs: the star, pinned or not, and
+// its altitude and azimuth in whole degrees as the card shows them.
+struct StarCardKey {
+    int star = -1;
+    bool full = false;
+    long alt = 0, az = 0;
+    bool operator==(const StarCardKey&) const = default;
+};
+StarCardKey starCardKey(std::span<const double> hor, int i, bool full);
+
 class StarCard : public QFrame {
     Q_OBJECT
 public:
@@ -33,15 +43,25 @@ public:
 
     // Fills and shows the card at (x + 16, y + 16), kept 8 pixels inside the view.
     void showAt(const QString& html, bool pinned, double x, double y, double W, double H);
+    // The same for star i, called at every picture while a card is pinned: the text is built,
+    // and the card measured and restyled, only when what it shows has changed.
+    void showStar(const Catalogue& cat, std::span<const double> hor, int i, bool pinned, double x, double y, double W,
+                  double H);
     bool pinned() const { return pinned_; }
+    int rebuilds() const { return rebuilds_; }  // texts set so far
 
 signals:
     void closeClicked();
 
 private:
+    void setPinned(bool pinned);
+    void place(double x, double y, double W, double H);
+
     QLabel* body_;
     QToolButton* close_;
     bool pinned_ = false;
+    StarCardKey shown_;
+    int rebuilds_ = 0;
 };
 
 } // namespace caelora

@@ -206,7 +206,7 @@ void ViewModel::applyPlace(std::size_t i) {
         state_.lat = *e.lat;
         state_.lon = *e.lon;
         state_.tz = e.tz.value_or(0);
-        state_.zone.reset();
+        state_.zone = e.zone;
     }
     markDirty();
 }
@@ -262,13 +262,6 @@ void ViewModel::setTz(double hours) {
     syncControls(true);
 }
 
-namespace {
-QString signedNum(double v) {
-    QString s = QString::number(std::abs(v), 'g', 8);
-    return v < 0 ? QStringLiteral("\u2212") + s : s;
-}
-} // namespace
-
 std::string ViewModel::pickCity(const CityHit& hit) {
     const sky::CivilDate c = getLocal();
     placeFromScene = false;
@@ -281,17 +274,7 @@ std::string ViewModel::pickCity(const CityHit& hit) {
     emit placesChanged();
     setLocal(c.Y, c.M, c.D, c.hours);
     syncControls(true);
-
-    QString zone = QString::fromStdString(hit.zone);
-    if (const auto u = zone.indexOf('_'); u >= 0) zone[u] = ' ';
-    QString note = QString::fromStdString(hit.label) + ": " + signedNum(hit.lat) + "°, " +
-                   signedNum(hit.lon) + "°, clock " + zone + ". ";
-    if (getLocal().Y < 1900)
-        note += "Before 1900 there were no standard time zones, so the clock follows this place's own Sun time.";
-    else
-        note += "The UTC offset follows the date on screen, daylight saving included, using today's rules "
-                "for this zone (older rules can differ).";
-    return note.toStdString();
+    return caelora::pickNote(hit, getLocal().Y);
 }
 
 // ---- snapshots ---------------------------------------------------------------------------

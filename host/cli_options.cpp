@@ -68,13 +68,16 @@ std::string usageText() {
            "  --open SECTION  open a panel section by its id before painting (repeatable), e.g.\n"
            "                  timessec, jumpsec, placesec, datesec, waysec, showsec\n"
            "  --list-ids      print the id of every named widget of the window, one per line\n"
-           "  --help          this text\n";
+           "  --help          this text\n"
+           "\n"
+           "Qt's own options (such as -platform NAME or -style NAME) are left to Qt.\n";
 }
 
 CliParse parseCli(const std::vector<std::string>& args) {
     CliOptions o;
     bool shotOnly = false;  // an option that needs --screenshot was given
     std::string shotOnlyName;
+    std::optional<std::string> stray;  // the first bare word
     auto bad = [](const std::string& arg, const std::string& why) { return CliParse{std::nullopt, arg + ": " + why}; };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -159,12 +162,24 @@ CliParse parseCli(const std::vector<std::string>& args) {
             }
             if (taken == 0) return bad(a, "expected KEY=on|off");
             shotOnly = true, shotOnlyName = a;
+        } else if (!a.empty() && a[0] != '-') {
+            if (!stray) stray = a;  // a file a launcher passes: nothing for the window to open
         } else {
             return bad(a, "unknown argument");
         }
     }
     if (shotOnly && o.mode != CliOptions::Mode::screenshot) return bad(shotOnlyName, "only with --screenshot");
+    if (stray && o.mode == CliOptions::Mode::screenshot) return bad(*stray, "unknown argument");
     return {o, {}};
+}
+
+EarlyOptions earlyOptions(const std::vector<std::string>& args) {
+    EarlyOptions e;
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") e.help = true;
+        if (a == "--screenshot" || a == "--list-ids") e.offscreen = true;
+    }
+    return e;
 }
 
 } // namespace caelora

@@ -1,5 +1,6 @@
 // The command line of `caelora`: nothing for the window; --screenshot and its options for a
-// one-picture headless render; --settings for another settings folder; --help.
+// one-picture headless render; --settings for another settings folder; --help. Qt takes its
+// own arguments (-platform, -style, ...) first; parseCli sees what is left.
 #pragma once
 
 #include "app/screenshot.h"
@@ -22,7 +23,18 @@ struct CliParse {
     std::string error;  // names the bad argument when options is empty
 };
 
-CliParse parseCli(const std::vector<std::string>& args);  // without the program name
+// Without the program name, after Qt has taken its own arguments. A bare word (a file a
+// launcher passes) is ignored when the window opens; for a render it is an error like any
+// other argument that is not ours, and the error names it.
+CliParse parseCli(const std::vector<std::string>& args);
+
+// What must be known before Qt starts: --help prints without a display, and a render runs on
+// the off-screen platform.
+struct EarlyOptions {
+    bool help = false;
+    bool offscreen = false;  // --screenshot or --list-ids: no display needed
+};
+EarlyOptions earlyOptions(const std::vector<std::string>& args);
 
 std::string usageText();
 

@@ -32,13 +32,9 @@ int runFailed(const std::string& what) {
     return EXIT_HOST_FAILURE;
 }
 
-int runProgram(int argc, char** argv, const CliOptions& opts, const Catalogue& cat, CommandRegistry& commands) {
+int runProgram(GuardedApplication& app, const CliOptions& opts, const Catalogue& cat, CommandRegistry& commands) {
     const bool shot = opts.mode == CliOptions::Mode::screenshot;
     const bool headless = shot || opts.mode == CliOptions::Mode::listIds;
-    GuardedApplication app(argc, argv);
-    QApplication::setApplicationName("Caelora");
-    QApplication::setApplicationVersion(CAELORA_VERSION);
-    QApplication::setOrganizationDomain("caelora.app");
     loadFonts();
 
     SkyApp sky(cat, AppOptions{opts.settingsDir, headless});
@@ -88,18 +84,28 @@ int runProgram(int argc, char** argv, const CliOptions& opts, const Catalogue& c
 } // namespace
 
 int main(int argc, char** argv) {
-    const CliParse parsed = parseCli(std::vector<std::string>(argv + 1, argv + argc));
+    // Before Qt starts: help needs no display, and a render or a listing runs off screen.
+    const EarlyOptions early = earlyOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (early.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (early.offscreen) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // Qt takes its own arguments (-platform, -style, -stylesheet, ...); ours are what is left.
+    GuardedApplication app(argc, argv);
+    QApplication::setApplicationName("Caelora");
+    QApplication::setApplicationVersion(CAELORA_VERSION);
+    QApplication::setOrganizationDomain("caelora.app");
+    std::vector<std::string> ours;
+    const QStringList left = QApplication::arguments();
+    for (qsizetype i = 1; i < left.size(); ++i) ours.push_back(left[i].toStdString());
+    const CliParse parsed = parseCli(ours);
     if (!parsed.options) {
         std::fprintf(stderr, "caelora: %s\nTry 'caelora --help'.\n", parsed.error.c_str());
         return EXIT_BAD_ARGUMENT;
     }
     const CliOptions& opts = *parsed.options;
-    if (opts.mode == CliOptions::Mode::help) {
-        std::fputs(usageText().c_str(), stdout);
-        return 0;
-    }
-    if (opts.mode == CliOptions::Mode::screenshot || opts.mode == CliOptions::Mode::listIds)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     CommandRegistry commands;
     registerHostCommands(commands);
@@ -117,7 +123,7 @@ int main(int argc, char** argv) {
     }
 
     try {
-        return runProgram(argc, argv, opts, *cat, commands);
+        return runProgram(app, opts, *cat, commands);
     } catch (const std::exception& e) {
         return runFailed(e.what());
     } catch (...) {

@@ -180,4 +180,24 @@ std::string popLabel(long long pop) {
     return buf;
 }
 
+namespace {
+QString signedNum(double v) {
+    QString s = QString::number(std::abs(v), 'g', 8);
+    return v < 0 ? QStringLiteral("\u2212") + s : s;
+}
+} // namespace
+
+std::string pickNote(const CityHit& hit, int localYear) {
+    QString zone = QString::fromStdString(hit.zone);
+    if (const auto u = zone.indexOf('_'); u >= 0) zone[u] = ' ';
+    QString note = QString::fromStdString(hit.label) + ": " + signedNum(hit.lat) + "°, " + signedNum(hit.lon) +
+                   "°, clock " + zone + ". ";
+    if (localYear < 1900)
+        note += "Before 1900 there were no standard time zones, so the clock follows this place's own Sun time.";
+    else
+        note += "The UTC offset follows the date on screen, daylight saving included, using today's rules "
+                "for this zone (older rules can differ).";
+    return note.toStdString();
+}
+
 } // namespace caelora

@@ -60,4 +60,8 @@ private:
 // The population as the results list shows it: "24.9M" from a million up, else "512k".
 std::string popLabel(long long pop);
 
+// The note after a town is picked: where it is and which clock it keeps, which depends on
+// whether the local year shown is before 1900 (the place's Sun time) or not (the zone).
+std::string pickNote(const CityHit& hit, int localYear);
+
 } // namespace caelora

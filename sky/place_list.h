@@ -12,6 +12,7 @@ namespace caelora {
 struct PlaceEntry {
     std::string label;
     std::optional<double> lat, lon, tz;  // none for "Custom (edit lat/lon)"
+    std::optional<std::string> zone;     // the zone it follows; none keeps the fixed `tz`
     bool hasCoords() const { return lat && lon; }
 };
 
@@ -29,7 +30,7 @@ public:
     std::optional<std::size_t> find(const std::string& label) const;
 
     // Replaces any earlier "Searched place"; returns the new entry's index.
-    std::size_t putSearched(double lat, double lon, double tz);
+    std::size_t putSearched(double lat, double lon, double tz, std::optional<std::string> zone = std::nullopt);
     // Replaces any earlier "Here (your location)" and puts the new one first; returns 0.
     std::size_t putHere(double lat, double lon, double tz);
 

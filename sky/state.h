@@ -29,7 +29,7 @@ struct ViewState {
     double lat = 28.54;               // degrees, north positive
     double lon = -81.38;              // degrees, east positive
     double tz = -4;                   // preset, located or typed offset, hours east of Greenwich
-    std::optional<std::string> zone;  // tz database name of a searched place ("America/New_York")
+    std::optional<std::string> zone;  // tz database name of a searched or preset place ("America/New_York")
     TzMode tzmode = TzMode::clock;
     double jdUT = 0;                  // the moment shown, Julian day of UT
     bool playing = false;

@@ -34,14 +34,25 @@ Immersive::Immersive(QWidget* window, QWidget* panel, QWidget* stage, std::funct
 
 bool Immersive::panelHidden() const { return panel_ && panel_->isHidden(); }
 
+void Immersive::endSlide() {
+    if (!slide_) return;
+    slide_->stop();  // deletes it; its finished() does not come
+    slide_ = nullptr;
+    panel_->setMinimumWidth(restMinW_);
+    panel_->setMaximumWidth(QWIDGETSIZE_MAX);
+}
+
 void Immersive::togglePanel() {
     if (!panel_) return;
+    const bool sliding = slide_;
+    endSlide();  // a press during the slide starts from the panel's own limits
     if (crossfade) crossfade(PANEL_FADE_MS);
     const bool show = panel_->isHidden();
+    if (!show && !sliding) restWidth_ = panel_->width();  // mid-slide it is not yet its width
     if (show && !(reduceMotion && reduceMotion())) {
-        // Slide in: the panel grows from nothing to its width.
-        const int minW = panel_->minimumWidth();
-        const int target = std::max(minW, panel_->width());
+        // Slide in: the panel grows from nothing to the width it had.
+        restMinW_ = panel_->minimumWidth();
+        const int target = std::max(restMinW_, restWidth_);
         panel_->setMinimumWidth(0);
         panel_->setMaximumWidth(0);
         panel_->show();
@@ -50,12 +61,14 @@ void Immersive::togglePanel() {
         anim->setStartValue(0);
         anim->setEndValue(target);
         anim->setEasingCurve(QEasingCurve::OutCubic);
-        connect(anim, &QPropertyAnimation::finished, this, [this, minW] {
-            panel_->setMinimumWidth(minW);
+        connect(anim, &QPropertyAnimation::finished, this, [this] {
+            slide_ = nullptr;
+            panel_->setMinimumWidth(restMinW_);
             panel_->setMaximumWidth(QWIDGETSIZE_MAX);
             if (panelShown) panelShown();
             if (relayout) relayout();
         });
+        slide_ = anim;
         anim->start(QAbstractAnimation::DeleteWhenStopped);
     } else {
         panel_->setVisible(show);

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QPropertyAnimation;
 class QToolButton;
 class QWidget;
 
@@ -63,6 +64,13 @@ protected:
 
 private:
     void fadeOverlays(bool out);
+    void endSlide();
+
+    // The panel's width limits and width as they were before a slide began: a press during the
+    // slide must not take the slide's own limits (a minimum of 0) for the panel's.
+    int restMinW_ = -1;
+    int restWidth_ = 0;
+    QPointer<QPropertyAnimation> slide_;
 
     // The filter is application-wide: it may outlive the widgets it watches.
     QPointer<QWidget> window_;

@@ -6,6 +6,7 @@
 #include "panels/layout/panel_width.h"
 #include "panels/layout/tv_layout.h"
 #include "panels/skies/skies_panel.h"
+#include "app/flow_layout.h"
 #include "app/frame_loop.h"
 #include "app/main_window.h"
 #include "panels/layout/music.h"
@@ -28,13 +29,11 @@ namespace caelora {
 namespace {
 bool tvOption = false;
 
-QHBoxLayout* captioned(const char* text, QWidget* w) {
-    auto* row = new QHBoxLayout;
+QLayout* captioned(const char* text, QComboBox* w) {
     auto* l = new QLabel(text);
     l->setBuddy(w);
-    row->addWidget(l);
-    row->addWidget(w, 1);
-    return row;
+    w->setSizePolicy(QSizePolicy::Expanding, w->sizePolicy().verticalPolicy());
+    return captionedRow(l, w);
 }
 
 QByteArray musicTrack() {
@@ -78,7 +77,9 @@ void installLayout(SkyApp& app) {
     imm->relayout = [&vm] { vm.requestRelayout(); };
     imm->reduceMotion = [&vm] { return vm.wide().reduceMotion; };
     imm->panelShown = [width] { width->apply(width->width()); };
-    app.loop().addTicker(tick::layout, [imm](double) { imm->tick(); });
+    // With the panel hidden the loop stays awake until the overlays have faded.
+    app.loop().addTicker(tick::layout, [imm](double) { imm->tick(); },
+                         [imm] { return imm->panelHidden() && !imm->idle(); });
 
     auto* keys = new LayoutKeys(&win);
     keys->onT = [tv] { tv->toggle(); };

@@ -26,7 +26,7 @@ inline constexpr double MUSIC_IN_MS = 2000;
 inline constexpr double MUSIC_OUT_MS = 1200;
 inline constexpr double MUSIC_STOP_MS = 1300;
 inline constexpr double MUSIC_SEAM_MS = 400;  // crossfade of the two players at the loop's seam
-inline constexpr const char* MUSIC_FAILED_HINT = "The music could not be played in this browser";
+inline constexpr const char* MUSIC_FAILED_HINT = "The music could not be played on this computer.";
 
 // A linear ramp of a gain from its value when the ramp starts to a target.
 struct GainRamp {

@@ -16,6 +16,11 @@
 
 namespace caelora {
 
+namespace {
+// The note while the location service is asked; it stays until the answer (or failure) comes.
+const QString LOCATING_NOTE = QStringLiteral("Finding where you are…");
+} // namespace
+
 PlacesPanel::PlacesPanel(ViewModel& vm, const Gazetteer& gazetteer, QWidget* parentBox)
     : QObject(parentBox), vm_(vm), gazetteer_(gazetteer) {
     auto* lay = parentBox->layout();
@@ -37,6 +42,7 @@ PlacesPanel::PlacesPanel(ViewModel& vm, const Gazetteer& gazetteer, QWidget* par
 
     psearch_->installEventFilter(this);
     connect(psearch_, &QLineEdit::textChanged, this, &PlacesPanel::onTextChanged);
+    connect(&vm_, &ViewModel::syncRequested, this, &PlacesPanel::keepPickNote);
     connect(pres_, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
         const int i = pres_->row(it);
         if (i >= 0 && static_cast<std::size_t>(i) < hits_.size()) pickCity(hits_[static_cast<std::size_t>(i)]);
@@ -49,6 +55,7 @@ const CitySearch& PlacesPanel::search() {
 }
 
 void PlacesPanel::onTextChanged() {
+    picked_.reset();  // the note now speaks of the search
     const QString q = psearch_->text().trimmed();
     if (q.size() < 2) {
         showHits({}, {});
@@ -90,17 +97,36 @@ void PlacesPanel::pickHighlighted() {
     }
     // The online lookup, forced; never possible from the desktop program.
     if (psearch_->text().trimmed().isEmpty()) return;
-    if (!onlineSearchOK()) pnote_->setText(ONLINE_ONLY_NOTE);
+    if (!onlineSearchOK()) pnote_->setText(NO_LOOKUP_NOTE);
 }
 
 void PlacesPanel::pickCity(const CityHit& hit) {
-    const std::string note = vm_.pickCity(hit);
+    picked_ = hit;  // a copy: `hit` may be one of the hits cleared below
+    const std::string note = vm_.pickCity(*picked_);
     const QSignalBlocker block(psearch_);
-    psearch_->setText(QString::fromStdString(hit.label));
+    psearch_->setText(QString::fromStdString(picked_->label));
     hits_.clear();
     pres_->clear();
     pres_->hide();
     pnote_->setText(QString::fromStdString(note));
+    pickedBefore1900_ = vm_.getLocal().Y < 1900;
+    if (picked) picked();
+}
+
+void PlacesPanel::keepPickNote() {
+    if (!picked_) return;
+    const ViewState& s = vm_.state();
+    if (s.lat != picked_->lat || s.lon != picked_->lon || s.zone != picked_->zone) {
+        // Another place: the note no longer speaks of it. (A new pick writes its note after
+        // the showing that announced it, so this never clears the new note.)
+        picked_.reset();
+        pnote_->clear();
+        return;
+    }
+    const bool before1900 = vm_.getLocal().Y < 1900;
+    if (before1900 == pickedBefore1900_) return;
+    pickedBefore1900_ = before1900;
+    pnote_->setText(QString::fromStdString(pickNote(*picked_, vm_.getLocal().Y)));
 }
 
 bool PlacesPanel::eventFilter(QObject* obj, QEvent* ev) {
@@ -123,6 +149,7 @@ void installPlacesPanel(SkyApp& app) {
     auto* box = slot->parentWidget();
     auto* places = new PlacesPanel(app.vm(), app.catalogue().cities, box);
     app.services().provide(places);
+    places->picked = [&app] { app.handFocusToSky(); };
 
     // "Use my location and time" and its note, over the location service.
     auto* here = new QPushButton("◎ Use my location and time");
@@ -133,6 +160,17 @@ void installPlacesPanel(SkyApp& app) {
     locnote->setWordWrap(true);
     app.panel().slot("here")->addWidget(locnote);
     auto* locator = new Locator(app.vm(), locnote, &app);
+    // The location note speaks of the place shown ("... the sky right now over Orlando"): it goes
+    // when the place changes. Its own writes come after the showing of the place they speak of
+    // (a failure applies the fallback place, then writes), so a change seen at a showing is
+    // always a later one.
+    QObject::connect(&app.vm(), &ViewModel::syncRequested, locnote,
+                     [locnote, &vm = app.vm(), seen = std::pair{app.vm().state().lat, app.vm().state().lon}]() mutable {
+                         const std::pair now{vm.state().lat, vm.state().lon};
+                         if (now == seen) return;
+                         seen = now;
+                         if (!locnote->text().isEmpty() && locnote->text() != LOCATING_NOTE) locnote->clear();
+                     });
     QObject::connect(here, &QPushButton::clicked, locator, &Locator::useMyLocation);
     QObject::connect(here, &QPushButton::clicked, places, &PlacesPanel::locationAsked);
     app.requestLocation = [locator] { locator->useMyLocation(); };

@@ -6,7 +6,9 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -22,11 +24,12 @@ class ViewModel;
 constexpr bool onlineSearchOK() { return false; }
 
 inline constexpr const char* NO_MATCH_NOTE =
-    "No match among cities of 15,000 people or more. For a smaller place, find its latitude and longitude "
+    "No match among towns of 15,000 people or more. For a smaller place, find its latitude and longitude "
     "on a map and type them under Latitude and Longitude";
-inline constexpr const char* ONLINE_ONLY_NOTE =
-    "No match in the built-in list, and the online lookup is only available when this page is opened from "
-    "the web. Type the latitude and longitude instead.";
+// Enter with no match: the desktop program has no online lookup to offer.
+inline constexpr const char* NO_LOOKUP_NOTE =
+    "No match among towns of 15,000 people or more. Type the place's latitude and longitude under Latitude "
+    "and Longitude instead.";
 
 class PlacesPanel : public QObject {
     Q_OBJECT
@@ -42,6 +45,9 @@ public:
     // The search box's text (it names a searched place when a moment is saved).
     QString searchText() const;
 
+    // After a town is picked (the program hands the keyboard back to the sky).
+    std::function<void()> picked;
+
 signals:
     // "Use my location and time" was pressed.
     void locationAsked();
@@ -51,6 +57,9 @@ protected:
 
 private:
     const CitySearch& search();
+    // At each showing of the state: the pick note goes when the place is no longer the town
+    // picked, and is rewritten when the year shown crosses 1900 (Sun time or the zone).
+    void keepPickNote();
 
     ViewModel& vm_;
     const Gazetteer& gazetteer_;
@@ -59,6 +68,8 @@ private:
     QListWidget* pres_;
     QLabel* pnote_;
     std::vector<CityHit> hits_;
+    std::optional<CityHit> picked_;  // the town the note speaks of, while it does
+    bool pickedBefore1900_ = false;
 };
 
 // Installs the search into the "Any Place" section.

@@ -37,6 +37,7 @@ std::string fillCount(std::string note, long long count) {
 void applyScenarioObj(ViewModel& vm, const Scene& sc) {
     vm.placeFromScene = true;
     if (const auto i = vm.places.find(sc.place)) vm.applyPlace(*i);
+    vm.setTzKeepUT(vm.state().tz);  // the scenes' clock times were written for the listed fixed offset
     vm.setTzModeKeepUT(sc.mode);
     vm.setLook(sc.az, sc.alt);
 

@@ -9,6 +9,7 @@
 #include "panels/skies/scene_apply.h"
 #include "panels/skies/scene_row.h"
 #include "skylib/calendar.h"
+#include "app/flow_layout.h"
 #include "app/frame_loop.h"
 #include "app/main_window.h"
 #include "app/side_panel.h"
@@ -52,7 +53,10 @@ SkiesPanel::SkiesPanel(ViewModel& vm, const Catalogue& cat, CalmStore* store, QV
     lay->addWidget(caption("jumpnote", SKIES_HEADING_NOTE, "color:#8f9ab8;font-size:12px;"));
     lay->addWidget(caption("savedhead", "My places and moments", "color:#e8ecf8;font-weight:600;"));
     saved_ = new SavedView(vm, store);
-    saved_->runJump = [this](std::function<void()> f) { glide(f); };
+    saved_->runJump = [this](std::function<void()> f) {
+        glide(f);
+        if (opened) opened();
+    };
     lay->addWidget(saved_);
     auto* saveBtn = new QPushButton("＋ Save this view");
     saveBtn->setObjectName("savebtn");
@@ -75,7 +79,7 @@ SkiesPanel::SkiesPanel(ViewModel& vm, const Catalogue& cat, CalmStore* store, QV
     card_ = new NoteCard(stage);
 
     if (quickbar) {
-        auto* row = new QHBoxLayout;
+        auto* row = new FlowLayout;  // side by side where they fit
         auto* nativity = new QPushButton("✶ The Nativity");
         nativity->setObjectName("nativitybtn");
         auto* crossBtn = new QPushButton("✝ The Cross");
@@ -144,9 +148,10 @@ void SkiesPanel::activate(const QString& key) {
     if (key.startsWith('a')) {
         const auto i = static_cast<std::size_t>(key.mid(1).toULongLong());
         if (i < anchors_.size() && anchors_[i]) glide(anchors_[i]);
-        return;
+    } else {
+        applyScenario(static_cast<std::size_t>(key.toULongLong()));
     }
-    applyScenario(static_cast<std::size_t>(key.toULongLong()));
+    if (opened) opened();
 }
 
 void installTravel(SkyApp& app) {
@@ -157,6 +162,11 @@ void installTravel(SkyApp& app) {
     app.services().provide(skies);
     app.services().provide(skies->card());
     app.services().provide(skies->saved());
+    skies->opened = [&app] { app.handFocusToSky(); };
+    skies->searchText = [&app] {
+        auto* box = app.window().findChild<QLineEdit*>("psearch");
+        return box ? box->text() : QString();
+    };
 
     // The glide moves first in each frame; a press or wheel turn on the sky cancels it.
     app.loop().addTicker(tick::glide, [skies](double dt) { skies->aimTick(dt); });

@@ -66,6 +66,9 @@ public:
 
     // The place search box whose text names a searched place when saving; may stay null.
     std::function<QString()> searchText;
+    // After a scene, anchor or saved moment is opened from the lists (the program hands the
+    // keyboard back to the sky, so Space does not open it again).
+    std::function<void()> opened;
 
 private:
     void addGroupRows(const SceneGroup& g);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QSlider>
 #include <QTest>
 
@@ -132,6 +133,47 @@ TEST(Controls, GarbageLatitudeReadsAsZeroWithANote) {
     EXPECT_TRUE(note->text().startsWith("Latitude must be a number"));
 }
 
+TEST(Controls, HoursFromUtcShowsHoursAndMinutesAndRefusesGarbage) {
+    Shell s;
+    QLineEdit* tz = s.find<QLineEdit>("tz");
+    EXPECT_EQ(tz->text(), "\u22124:00");  // Orlando in March, summer time
+    tz->setFocus();
+    tz->selectAll();
+    QTest::keyClicks(tz, "+5:30");
+    QTest::keyClick(tz, Qt::Key_Return);
+    EXPECT_EQ(s.vm.state().tz, 5.5);
+    EXPECT_FALSE(s.vm.state().zone);
+    EXPECT_EQ(tz->text(), "+5:30");
+
+    tz->selectAll();
+    QTest::keyClicks(tz, "soon");
+    QTest::keyClick(tz, Qt::Key_Return);
+    EXPECT_EQ(s.vm.state().tz, 5.5);  // nothing lost
+    EXPECT_EQ(tz->text(), "+5:30");
+    QLabel* note = s.find<QLabel>("latlonnote");
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_TRUE(note->text().startsWith("Hours from UTC must look like")) << note->text().toStdString();
+
+    s.vm.setTzMode(TzMode::clock);
+    s.vm.setPlaceKeepUT(51.51, -0.13, 0, std::string("Europe/London"), TzMode::clock);
+    s.vm.setLocal(1850, 1, 1, 12);
+    s.vm.syncControls(true);
+    EXPECT_EQ(tz->text(), "\u22120:00:31");  // Sun time before 1900, to the second
+}
+
+TEST(Controls, ChipsShowTheirAmpersandAndTransportSymbolsHaveTheirGlyphs) {
+    Shell s;
+    EXPECT_EQ(s.find<QCheckBox>("L_scheme")->text(), "Signs && decans");  // drawn as "Signs & decans"
+    for (const char* id : {"back1d", "back1h", "rplay", "play", "fwd1h", "fwd1d"}) {
+        QPushButton* b = s.find<QPushButton>(id);
+        const QRawFont raw = QRawFont::fromFont(b->font());
+        for (const char* label : {PLAY_LABEL, REVERSE_LABEL, PAUSE_LABEL})
+            for (QChar c : QString::fromUtf8(label) + b->text())
+                EXPECT_TRUE(raw.supportsCharacter(c)) << id << ": " << raw.familyName().toStdString() << " lacks U+"
+                                                      << std::hex << int(c.unicode());
+    }
+}
+
 TEST(Controls, LayerChipSetsTheFlag) {
     Shell s;
     QCheckBox* grid = s.find<QCheckBox>("L_grid");
@@ -161,12 +203,12 @@ TEST(Keys, TransportKeysActWhereNoTextFieldHasFocus) {
     }
     s.key(Qt::Key_Space);
     EXPECT_TRUE(s.vm.state().playing);
-    EXPECT_EQ(s.find<QPushButton>("play")->text(), "⏸ Pause");
+    EXPECT_EQ(s.find<QPushButton>("play")->text(), PAUSE_LABEL);
     s.key(Qt::Key_R);  // reverse while running forward: keeps running, backward
     EXPECT_TRUE(s.vm.state().playing);
     EXPECT_EQ(s.vm.state().dir, -1);
-    EXPECT_EQ(s.find<QPushButton>("rplay")->text(), "⏸ Pause");
-    EXPECT_EQ(s.find<QPushButton>("play")->text(), "▶ Play");
+    EXPECT_EQ(s.find<QPushButton>("rplay")->text(), PAUSE_LABEL);
+    EXPECT_EQ(s.find<QPushButton>("play")->text(), PLAY_LABEL);
     s.key(Qt::Key_R);
     EXPECT_FALSE(s.vm.state().playing);
     s.key(Qt::Key_R, Qt::ControlModifier);  // a chord is not ours
@@ -198,9 +240,11 @@ TEST(Keys, BindingsTable) {
     EXPECT_FALSE(keyCommand(Qt::Key_A, Qt::NoModifier));
     QLineEdit edit;
     QSlider slider;
-    QComboBox list;
+    QComboBox list, typed;
+    typed.setEditable(true);
     EXPECT_TRUE(blocksKeys(&edit));
-    EXPECT_TRUE(blocksKeys(&list));
+    EXPECT_TRUE(blocksKeys(&typed));
+    EXPECT_FALSE(blocksKeys(&list));  // a list leaves the transport keys to time
     EXPECT_FALSE(blocksKeys(&slider));
     EXPECT_FALSE(blocksKeys(nullptr));
 }

@@ -2,6 +2,7 @@
 #include "app/frame_loop.h"
 #include "app/view_model.h"
 
+#include <QAbstractEventDispatcher>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -68,4 +69,60 @@ TEST(FrameLoop, RunningTimeAdvancesTheMomentAtTheEasedRate) {
     loop.pass(500);
     EXPECT_NEAR(vm.state().jdUT, 2460000.5, 1e-9);
     EXPECT_TRUE(isCalm(vm.state()));  // faster than half a day per second
+}
+
+// A still window stops the timer: after the last change one late pass (so the once-a-second
+// preferences check sees it), then nothing until something is to be drawn or moves again.
+TEST(FramePacer, SixtyHertzWhileBusyThenOneLatePassThenSleep) {
+    FramePacer p;
+    struct Step {
+        double now;
+        bool busy;
+        std::optional<int> next;
+    };
+    const Step steps[] = {
+        {0, true, 16},      {16, true, 16},     {32, false, 1084},  // the late pass 1.1 s after the last busy one
+        {1132, false, std::nullopt},                                 // asleep
+        {5000, true, 16},   {5016, false, 1084},
+    };
+    for (const Step& s : steps) EXPECT_EQ(p.next(s.now, s.busy), s.next) << s.now;
+    p.activity(7000);  // a key or a click: the late pass comes after it too
+    EXPECT_EQ(p.next(7100, false), 1000);
+}
+
+TEST(FrameLoop, StillLoopSleepsAndWhatMovesWakesIt) {
+    ViewModel vm;
+    FrameLoop loop(vm);
+    loop.start();
+    ASSERT_EQ(loop.nextPassIn(), 0);
+    const double t0 = loop.nowMs();
+    loop.pass(t0);  // the first picture, and nothing more moves: only the late pass is left
+    ASSERT_TRUE(loop.nextPassIn());
+    EXPECT_GT(*loop.nextPassIn(), 1000);
+    loop.pass(t0 + 1100);
+    EXPECT_FALSE(loop.nextPassIn()) << "a still window has no timer";
+    EXPECT_FALSE(loop.active());
+
+    vm.markDirty();
+    EXPECT_TRUE(loop.active());
+    emit QAbstractEventDispatcher::instance()->aboutToBlock();  // the event loop is about to wait
+    EXPECT_EQ(loop.nextPassIn(), 0) << "a view marked dirty wakes the loop";
+    loop.pass(t0 + 3000);
+    vm.setPlay(true, 1);  // running time keeps it at 60 Hz
+    loop.pass(t0 + 3016);
+    EXPECT_EQ(loop.nextPassIn(), FramePacer::FRAME_MS);
+    loop.pass(t0 + 4000);
+    EXPECT_EQ(loop.nextPassIn(), FramePacer::FRAME_MS);
+    vm.setPlay(false, 1);
+
+    bool fading = true;  // a feature that still needs passes
+    loop.addTicker(0, [](double) {}, [&] { return fading; });
+    loop.pass(t0 + 4016);
+    loop.pass(t0 + 9000);
+    EXPECT_EQ(loop.nextPassIn(), FramePacer::FRAME_MS);
+    fading = false;
+    loop.pass(t0 + 9016);
+    loop.pass(t0 + 12000);
+    EXPECT_FALSE(loop.nextPassIn());
+    loop.stop();
 }

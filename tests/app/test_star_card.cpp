@@ -7,6 +7,10 @@
 #include "view/sky_painter.h"
 #include "app/star_card.h"
 
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,4 +75,39 @@ TEST_F(SiriusSky, CardNamesTheStarWithMagnitudeAndPosition) {
     EXPECT_FALSE(hover.contains("<script"));
     const QString pinned = starCardHtml(cat(), buffers.hor, sirius, true);
     EXPECT_GE(pinned.size(), hover.size());
+}
+
+// The card sits on its own dark ground; while time runs, a pinned card at the same whole
+// degrees keeps its text, and only a new altitude or azimuth (or pinning) rebuilds it.
+TEST_F(SiriusSky, PinnedCardHasAGroundAndRebuildsOnlyWhatChanged) {
+    QWidget sky;  // a bright sky: the card must cover it with its own ground
+    QPalette bright;
+    bright.setColor(QPalette::Window, Qt::white);
+    sky.setPalette(bright);
+    sky.setAutoFillBackground(true);
+    sky.resize(1000, 800);
+    StarCard card(&sky);
+    sky.show();
+    card.showStar(cat(), buffers.hor, sirius, false, 100, 100, 1000, 800);
+    EXPECT_TRUE(card.testAttribute(Qt::WA_TransparentForMouseEvents));
+    const QImage seen = sky.grab().toImage();
+    const QPoint under = card.geometry().center() + QPoint(0, card.height() / 2 - 4);  // below the text
+    EXPECT_LT(seen.pixelColor(under).lightness(), 80) << "a dark ground, not the sky showing through";
+
+    card.showStar(cat(), buffers.hor, sirius, true, 100, 100, 1000, 800);
+    EXPECT_FALSE(card.testAttribute(Qt::WA_TransparentForMouseEvents));
+    const int afterPin = card.rebuilds();
+    const QString text = card.findChild<QLabel*>("starcardbody")->text();
+    for (int frame = 0; frame < 30; ++frame) card.showStar(cat(), buffers.hor, sirius, true, 100 + frame, 100, 1000, 800);
+    EXPECT_EQ(card.rebuilds(), afterPin) << "same star, same whole degrees: nothing rebuilt";
+    EXPECT_EQ(card.pos(), QPoint(100 + 29 + 16, 116)) << "the card still follows the star";
+
+    ViewState s;
+    s.lat = 28.54;
+    s.lon = -81.38;
+    s.jdUT = sky::jdFromCal(2026, 1, 15, 5);  // an hour later: Sirius has moved
+    computeFrame(s, cat().starSet, buffers);
+    card.showStar(cat(), buffers.hor, sirius, true, 100, 100, 1000, 800);
+    EXPECT_EQ(card.rebuilds(), afterPin + 1);
+    EXPECT_NE(card.findChild<QLabel*>("starcardbody")->text(), text);
 }

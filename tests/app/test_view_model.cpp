@@ -1,10 +1,12 @@
 // The named operations of the view state: stepping, running time, places and town picks.
+#include "data/places.h"
 #include "skylib/calendar.h"
 #include "sky/local_time.h"
 #include "sky/moment_range.h"
 #include "app/view_model.h"
 
 #include <QSignalSpy>
+#include <QTimeZone>
 
 #include <cmath>
 
@@ -104,6 +106,42 @@ TEST(ViewModel, PresetKeepsTheMomentTownKeepsTheClockTime) {
     EXPECT_EQ(vm.places[vm.placeIndex].label, SEARCHED_PLACE);
     EXPECT_EQ(note, "Tokyo, Tokyo, Japan: 35.69°, 139.69°, clock Asia/Tokyo. The UTC offset follows the date on "
                     "screen, daylight saving included, using today's rules for this zone (older rules can differ).");
+}
+
+// Chosen from the list, a preset follows its zone (daylight saving included), Sun time before
+// 1900, and its listed offset only where no zone applies.
+TEST(ViewModel, PresetsFollowTheirZoneLikeATown) {
+    struct Case {
+        const char* place;
+        int Y, M, D;
+        double hours;     // local clock reading
+        double offsetH;   // expected offset in force, hours east
+    };
+    const Case cases[] = {
+        {"London", 2024, 1, 15, 16 + 22 / 60.0, 0},  // its sunset that day: GMT, not summer time
+        {"London", 2024, 7, 15, 21, 1},
+        {"Jerusalem", 2024, 3, 25, 21, 2},           // summer time began on 29 March 2024
+        {"Jerusalem", 2024, 4, 5, 21, 3},
+        {"Orlando, Florida", 2024, 1, 15, 18, -5},
+        {"Sydney", 2024, 1, 15, 21, 11},
+        {"Sydney", 2024, 7, 15, 21, 10},
+        {"Tokyo", 2024, 7, 15, 21, 9},
+        {"London", 1850, 1, 1, 12, -0.13 / 15},       // before standard time: the place's Sun time
+        {"North Pole", 2024, 1, 15, 12, 0},           // no zone: the listed offset
+    };
+    for (const Case& c : cases) {
+        ViewModel vm;
+        vm.choosePlace(*vm.places.find(c.place));
+        vm.setLocal(c.Y, c.M, c.D, c.hours);
+        EXPECT_NEAR(vm.tzOffsetH(), c.offsetH, 1e-12) << c.place << " " << c.Y << "-" << c.M;
+        EXPECT_NEAR(vm.state().jdUT, sky::jdFromCal(c.Y, c.M, c.D, c.hours - c.offsetH), kSecond) << c.place;
+        EXPECT_NEAR(vm.getLocal().hours, c.hours, 1e-6) << c.place;
+    }
+    for (const PresetPlace& p : PRESET_PLACES) {
+        if (p.zone.empty()) continue;
+        EXPECT_TRUE(QTimeZone(QByteArray(p.zone.data(), static_cast<qsizetype>(p.zone.size()))).isValid())
+            << p.label << ": " << p.zone;
+    }
 }
 
 TEST(ViewModel, SecondPickReplacesTheSearchedPlace) {

@@ -44,6 +44,8 @@ TEST(PresetPlaces, CarryTheirCoordinates) {
     EXPECT_DOUBLE_EQ(j->lat, 31.78);
     EXPECT_DOUBLE_EQ(j->lon, 35.21);
     EXPECT_DOUBLE_EQ(j->tz, 3);
+    EXPECT_EQ(j->zone, "Asia/Jerusalem");
+    EXPECT_TRUE(findPresetPlace("North Pole")->zone.empty());
     EXPECT_TRUE(j->hasCoords);
     EXPECT_FALSE(findPresetPlace("Custom (edit lat/lon)")->hasCoords);
 }

@@ -66,3 +66,29 @@ TEST(CliOptions, BadArgumentsNameThemselves) {
         EXPECT_EQ(p.error.rfind(c.named, 0), 0u) << p.error;
     }
 }
+
+// Qt has taken its own arguments by the time these are read; a file a launcher adds is no
+// error for the window, but a render names it.
+TEST(CliOptions, ALaunchersFileIsIgnoredByTheWindowAndNamedByARender) {
+    const CliParse window = parseCli({"/home/me/Desktop/notes.txt", "--settings", "/tmp/s"});
+    ASSERT_TRUE(window.options) << window.error;
+    EXPECT_EQ(window.options->mode, CliOptions::Mode::window);
+    EXPECT_EQ(window.options->settingsDir, "/tmp/s");
+
+    const CliParse shot = parseCli({"--screenshot", "a.png", "stray.png"});
+    EXPECT_FALSE(shot.options);
+    EXPECT_EQ(shot.error.rfind("stray.png", 0), 0u) << shot.error;
+    const CliParse single = parseCli({"-bogus"});  // not Qt's, not ours
+    EXPECT_FALSE(single.options);
+    EXPECT_EQ(single.error.rfind("-bogus", 0), 0u) << single.error;
+}
+
+TEST(CliOptions, WhatMustBeKnownBeforeQtStarts) {
+    EXPECT_TRUE(earlyOptions({"-style", "fusion", "--help"}).help);
+    EXPECT_TRUE(earlyOptions({"-h"}).help);
+    EXPECT_TRUE(earlyOptions({"--screenshot", "a.png", "-platform", "xcb"}).offscreen);
+    EXPECT_TRUE(earlyOptions({"--list-ids"}).offscreen);
+    const EarlyOptions none = earlyOptions({"--settings", "d", "--tv"});
+    EXPECT_FALSE(none.help);
+    EXPECT_FALSE(none.offscreen);
+}

@@ -4,11 +4,14 @@
 #include "data/catalogue.h"
 #include "app/calm_store.h"
 #include "app/main_window.h"
+#include "app/section.h"
+#include "panels/places/location.h"
 #include "app/side_panel.h"
 #include "app/sky_app.h"
 #include "app/view_model.h"
 #include "panels/layout/music.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -16,6 +19,9 @@
 #include <QImage>
 #include <QPushButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +79,68 @@ TEST(TravelInProgram, SceneRowKeysAndLookList) {
     EXPECT_EQ(face->currentIndex(), 0);
 }
 
+// The keyboard comes back to the sky after typing and after a choice from a list, so the
+// transport keys (Space, the arrows) drive time again and never re-open what was chosen.
+TEST(TravelInProgram, KeyboardReturnsToTheSkyAfterAChoice) {
+    AppFixture f;
+    QApplication::setActiveWindow(&f.app.window());
+    ViewModel& vm = f.app.vm();
+    vm.setReduceMotion(true);  // jumps land at once
+    QWidget* sky = f.named<QWidget>("c");
+    EXPECT_EQ(QApplication::focusWidget(), sky) << "the sky starts with the keyboard";
+
+    auto* search = f.named<QLineEdit>("psearch");
+    search->setFocus();
+    QTest::keyClicks(search, "London");
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(vm.state().zone, "Europe/London");
+    EXPECT_EQ(QApplication::focusWidget(), sky);
+    const double jd = vm.state().jdUT;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_NEAR((vm.state().jdUT - jd) * 24, 1.0 / 6, 1e-6);
+
+    f.app.panel().section("jumpsec")->setOpen(true);
+    QApplication::processEvents();  // lay the opened section out
+    QWidget* row = f.named<QWidget>("row_2");  // Crux over Jerusalem
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(vm.places[vm.placeIndex].label, "Jerusalem");
+    EXPECT_EQ(QApplication::focusWidget(), sky);
+    vm.choosePlace(*vm.places.find("Tokyo"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(vm.state().playing) << "Space plays instead of opening the scene again";
+    EXPECT_EQ(vm.places[vm.placeIndex].label, "Tokyo");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(vm.state().playing);
+
+    auto* place = f.named<QComboBox>("place");
+    place->setFocus();
+    place->setCurrentIndex(*vm.places.find("Rome"));
+    emit place->activated(place->currentIndex());
+    EXPECT_EQ(QApplication::focusWidget(), sky);
+
+    search->setFocus();
+    QTest::mouseClick(sky, Qt::LeftButton, {}, QPoint(sky->width() / 2, sky->height() / 2));
+    EXPECT_EQ(QApplication::focusWidget(), sky) << "a click on the sky takes the keyboard";
+}
+
+// The location note speaks of the place shown: it stays while the place does and goes when
+// another place is chosen.
+TEST(TravelInProgram, LocationNoteGoesWhenThePlaceChanges) {
+    AppFixture f;
+    ViewModel& vm = f.app.vm();
+    auto* locnote = f.named<QLabel>("locnote");
+    locnote->setText(applyLocationFailure(vm, LocationFailure::timeout));  // as a failed request leaves it
+    ASSERT_TRUE(locnote->text().startsWith("We couldn't get your location"));
+    vm.step(1);  // time moves; the place stays
+    EXPECT_FALSE(locnote->text().isEmpty());
+    vm.choosePlace(*vm.places.find("Rome"));
+    EXPECT_TRUE(locnote->text().isEmpty()) << locnote->text().toStdString();
+
+    locnote->setText(applyLocationFailure(vm, LocationFailure::unavailable));
+    vm.setLatLon(10, 20);
+    EXPECT_TRUE(locnote->text().isEmpty()) << "typed coordinates are another place too";
+}
+
 TEST(TravelInProgram, MusicIsOffAtStartAndDisabledWithoutAnOutput) {
     AppFixture f;
     EXPECT_GT(QFile(":/travel/music.mp3").size(), 1'000'000) << "the track is compiled in";
@@ -85,7 +153,7 @@ TEST(TravelInProgram, MusicIsOffAtStartAndDisabledWithoutAnOutput) {
     chip->click();  // its section is closed at start
     EXPECT_FALSE(chip->isChecked());
     EXPECT_FALSE(chip->isEnabled());
-    EXPECT_EQ(chip->toolTip(), "The music could not be played in this browser");
+    EXPECT_EQ(chip->toolTip(), "The music could not be played on this computer.");
 }
 
 TEST(TravelInProgram, SavePictureHandsThePngToSaveDownload) {

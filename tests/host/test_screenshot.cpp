@@ -80,6 +80,22 @@ TEST(Screenshot, BadArgumentExitsTwoAndNamesIt) {
     EXPECT_TRUE(unknown.err.contains("--place")) << unknown.err.toStdString();
 }
 
+// Qt takes its own arguments before ours are read: a style or platform choice does not stop
+// the program, and a bad argument of ours still names itself.
+TEST(Screenshot, QtsOwnArgumentsAreLeftToQt) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath("sky.png");
+    const ProcessRun r = runCaelora({"-style", "fusion", "--screenshot", png, "-platform", "offscreen", "--settings",
+                                     dir.filePath("settings")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(QImage(png).isNull());
+
+    const ProcessRun bad = runCaelora({"-platform", "offscreen", "-style", "fusion", "--bogus"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.err.contains("--bogus: unknown argument")) << bad.err.toStdString();
+    EXPECT_FALSE(bad.err.contains("-platform")) << bad.err.toStdString();
+}
+
 TEST(Screenshot, HelpExitsZero) {
     const ProcessRun r = runCaelora({"--help"});
     EXPECT_EQ(r.exitCode, 0);

@@ -7,7 +7,10 @@
 
 #include "app/calm_store.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QPropertyAnimation>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTemporaryDir>
@@ -220,6 +223,41 @@ TEST(IdleLook, OverlaysFadeAndTakeNoClicksThenComeBack) {
     now = 100000;
     imm.tick();
     EXPECT_FALSE(imm.idle());  // with the panel shown nothing fades
+}
+
+// H pressed twice while the panel slides in: the slide ends, and the panel keeps the width
+// limits and the width it had before the first press.
+TEST(IdleLook, PressesDuringTheSlideKeepThePanelsWidth) {
+    QWidget window;
+    auto* lay = new QHBoxLayout(&window);
+    auto* panel = new QWidget;
+    panel->setMinimumWidth(260);
+    auto* stage = new QWidget;
+    lay->addWidget(panel);
+    lay->addWidget(stage, 1);
+    Immersive imm(&window, panel, stage, [] { return 0.0; });
+    window.resize(1200, 700);
+    window.show();
+    QApplication::processEvents();
+    panel->resize(340, panel->height());
+    const int before = panel->width();
+
+    imm.togglePanel();  // hide
+    imm.togglePanel();  // show: the slide starts
+    EXPECT_EQ(panel->minimumWidth(), 0);
+    imm.togglePanel();  // hide during the slide
+    EXPECT_TRUE(imm.panelHidden());
+    EXPECT_EQ(panel->minimumWidth(), 260);
+    EXPECT_EQ(panel->maximumWidth(), QWIDGETSIZE_MAX);
+    imm.togglePanel();  // show again: slides to the width from before the first press
+    const auto slides = imm.findChildren<QPropertyAnimation*>();  // the stopped one goes later
+    ASSERT_FALSE(slides.isEmpty());
+    QPropertyAnimation* slide = slides.last();
+    ASSERT_EQ(slide->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(slide->endValue().toInt(), before);
+    slide->setCurrentTime(slide->duration());  // run it to its end
+    EXPECT_EQ(panel->minimumWidth(), 260);
+    EXPECT_EQ(panel->maximumWidth(), QWIDGETSIZE_MAX);
 }
 
 TEST(LookTargets, CompassOrionBodiesAndStraightUp) {

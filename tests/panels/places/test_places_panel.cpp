@@ -1,5 +1,6 @@
 // The town search of "Any Place": typing, the result keys, picking, and Enter with no match.
 #include "panels/places/places_panel.h"
+#include "skylib/calendar.h"
 #include "app/view_model.h"
 
 #include <QLabel>
@@ -75,12 +76,36 @@ TEST_F(PlacesTest, ArrowsWrapAndEnterPicksTheHighlightedTown) {
                                          "America/Los Angeles. "));
 }
 
-TEST_F(PlacesTest, NoMatchNotesAndEnterExplainsTheOnlineLookup) {
+TEST_F(PlacesTest, NoMatchNotesSpeakOfTownsAndNeverOfTheWeb) {
     QTest::keyClicks(psearch, "qqq");
     EXPECT_TRUE(pres->isHidden());
-    EXPECT_TRUE(pnote->text().startsWith("No match among cities of 15,000 people or more."));
+    EXPECT_TRUE(pnote->text().startsWith("No match among towns of 15,000 people or more."));
     EXPECT_TRUE(pnote->text().endsWith("under Latitude and Longitude."));
     QTest::keyClick(psearch, Qt::Key_Return);
-    EXPECT_EQ(pnote->text(), ONLINE_ONLY_NOTE);
+    EXPECT_EQ(pnote->text(), NO_LOOKUP_NOTE);
+    for (const char* web : {"page", "web", "browser", "online"}) EXPECT_FALSE(pnote->text().contains(web)) << web;
     EXPECT_FALSE(vm.state().zone);
+}
+
+// The pick note follows its cause: rewritten when the year shown crosses 1900, gone when another
+// place is chosen.
+TEST_F(PlacesTest, PickNoteFollowsTheYearAndGoesWithThePlace) {
+    vm.setLocal(1850, 6, 1, 21);
+    QTest::keyClicks(psearch, "london");
+    QTest::keyClick(psearch, Qt::Key_Return);
+    EXPECT_TRUE(pnote->text().contains("Before 1900 there were no standard time zones")) << pnote->text().toStdString();
+
+    const sky::CivilDate c = vm.getLocal();
+    vm.setLocal(2024, c.M, c.D, c.hours);
+    vm.syncControls(true);
+    EXPECT_TRUE(pnote->text().startsWith("London, England, United Kingdom: 51.51°")) << pnote->text().toStdString();
+    EXPECT_TRUE(pnote->text().contains("daylight saving included")) << pnote->text().toStdString();
+    EXPECT_FALSE(pnote->text().contains("Before 1900"));
+
+    vm.setLocal(1700, 1, 1, 12);
+    vm.syncControls(true);
+    EXPECT_TRUE(pnote->text().contains("Before 1900"));
+
+    vm.choosePlace(*vm.places.find("Rome"));
+    EXPECT_TRUE(pnote->text().isEmpty()) << pnote->text().toStdString();
 }

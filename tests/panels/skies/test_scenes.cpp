@@ -4,6 +4,7 @@
 #include "panels/skies/scenes.h"
 
 #include "data/catalogue.h"
+#include "data/places.h"
 #include "skylib/calendar.h"
 #include "sky/frame.h"
 #include "sky/local_time.h"
@@ -114,6 +115,26 @@ TEST(ApplyScenario, WithoutOwnFramingKeepsTheUsersViewButSetsPlaceTimeAndHeading
     EXPECT_EQ(s.dir, 1);
     // 22:00 local Sun time at Hebron.
     EXPECT_NEAR(s.jdUT, sky::jdFromCal(-1999, 10, 7, 22.0) - 35.10 / 360, 1e-9);
+}
+
+// The scenes' clock times were written for each place's listed fixed offset (or its Sun time):
+// every scene lands on that instant, whatever zone its place follows when chosen by hand.
+TEST(ApplyScenario, EverySceneLandsOnItsListedOffset) {
+    ApplyFixture f;
+    std::vector<const Scene*> all = flatScenes(f.groups);
+    const Scene cross = crossScene(fileNotes());
+    all.push_back(&cross);
+    for (bool own : {false, true}) {
+        f.vm.ownFrame = own;
+        for (const Scene* sc : all) {
+            applyScenarioObj(f.vm, *sc);
+            const auto p = findPresetPlace(sc->place);
+            ASSERT_TRUE(p) << sc->t;
+            const double offH = sc->mode == TzMode::lmt ? p->lon / 15 : p->tz;
+            EXPECT_NEAR(f.vm.state().jdUT, sky::jdFromCal(sc->y, sc->m, sc->d, sc->h) - offH / 24, 1e-9) << sc->t;
+            EXPECT_FALSE(f.vm.state().zone) << sc->t;
+        }
+    }
 }
 
 TEST(ApplyScenario, WithOwnFramingTakesTheScenesViewLimitAndLayers) {

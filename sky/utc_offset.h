@@ -1,0 +1,20 @@
+// An offset from UTC as the "Hours from UTC" field shows and reads it: hours and minutes with
+// a true minus sign ("+5:30", "−4:00"), and seconds only where a place's Sun time has them
+// ("−0:00:31" for London's longitude).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace caelora {
+
+// Hours east of UTC as "+h:mm", or "+h:mm:ss" when the offset is not a whole minute; the
+// sign is "+" or U+2212, to the nearest second.
+std::string formatUtcOffset(double hours);
+
+// Reads "+5:30", "-4", "−0:00:31", "5.75" or " 9 ": an optional sign (+, -, U+2212), then
+// decimal hours or h:mm[:ss] with minutes and seconds below 60. Nothing for anything else.
+std::optional<double> parseUtcOffset(std::string_view text);
+
+} // namespace caelora
