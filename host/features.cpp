@@ -2,6 +2,7 @@
 
 #include "panels/layout/layout_install.h"
 #include "panels/places/places_panel.h"
+#include "panels/reader/bible_reader.h"
 #include "panels/skies/skies_panel.h"
 #include "views/views_install.h"
 
@@ -10,6 +11,7 @@ namespace caelora {
 std::vector<Feature> programFeatures() {
     return {
         {"views", installViews},
+        {"reader", installReader},
         {"places", installPlacesPanel},
         {"skies", installTravel, connectTravel},
         {"layout", installLayout},
