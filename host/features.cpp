@@ -1,6 +1,7 @@
 #include "host/features.h"
 
 #include "panels/layout/layout_install.h"
+#include "panels/map/sky_map.h"
 #include "panels/places/places_panel.h"
 #include "panels/reader/bible_reader.h"
 #include "panels/skies/skies_panel.h"
@@ -12,6 +13,7 @@ std::vector<Feature> programFeatures() {
     return {
         {"views", installViews},
         {"reader", installReader},
+        {"map", installMap},
         {"places", installPlacesPanel},
         {"skies", installTravel, connectTravel},
         {"layout", installLayout},
