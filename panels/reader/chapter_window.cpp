@@ -3,6 +3,7 @@
 #include "panels/reader/chapter_html.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -68,6 +69,7 @@ ChapterWindow::ChapterWindow(QWidget* page) : QWidget(page) {
     body_->setObjectName("chbody");
     body_->setOpenLinks(false);
     body_->setFocusPolicy(Qt::StrongFocus);
+    body_->setTabChangesFocus(true);
     lay->addWidget(body_, 1);
 
     auto* foot = new QHBoxLayout;
@@ -161,6 +163,21 @@ void ChapterWindow::keyPressEvent(QKeyEvent* e) {
         return;
     }
     e->accept();  // modal: nothing behind the window sees a key
+}
+
+bool ChapterWindow::focusNextPrevChild(bool next) {
+    // Modal: Tab cycles through the window's own controls and never leaves it.
+    QWidget* from = QApplication::focusWidget();
+    if (!from || !isAncestorOf(from)) {
+        close_->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    QWidget* w = from;
+    do {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+    } while (w != from && !(isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)));
+    w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void ChapterWindow::paintEvent(QPaintEvent*) {

@@ -40,6 +40,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent*) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void scrollToAnchor(const QString& name);

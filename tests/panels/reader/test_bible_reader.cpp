@@ -266,6 +266,18 @@ TEST(BibleReader, BackdropClickClosesAndKeysDoNotReachThePage) {
     const double jd = f.app.vm().state().jdUT;
     QTest::keyClick(f.named<QPushButton>("chclose"), Qt::Key_Right);  // a transport key
     EXPECT_EQ(f.app.vm().state().jdUT, jd);
+    // Tab stays inside the window.
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(win->isAncestorOf(QApplication::focusWidget())) << i;
+    }
     QTest::mouseClick(win, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_FALSE(f.reader->isOpen());
+
+    // Escape closes it from inside the text too, where the key filter leaves the keys alone.
+    f.reader->chapterOpen("John 1:1");
+    auto* body = f.named<QTextBrowser>("chbody");
+    body->setFocus();
+    QTest::keyClick(body, Qt::Key_Escape);
     EXPECT_FALSE(f.reader->isOpen());
 }
