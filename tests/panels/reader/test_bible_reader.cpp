@@ -10,6 +10,7 @@
 #include "app/sky_app.h"
 #include "app/view_model.h"
 #include "data/catalogue.h"
+#include "tests/data/fixture_document.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -280,4 +281,25 @@ TEST(BibleReader, BackdropClickClosesAndKeysDoNotReachThePage) {
     body->setFocus();
     QTest::keyClick(body, Qt::Key_Escape);
     EXPECT_FALSE(f.reader->isOpen());
+}
+
+TEST(BibleReader, AnUnreadableTranslationSaysSoAndTheOtherStillOpens) {
+    const Catalogue cat = parseCatalogue(
+        fixture::document({{"bible", fixture::bibleTable(fixture::pack("[[[\"x\""), fixture::pack(fixture::BSB_TREE))}}));
+    VerseLinks links;
+    QWidget page;
+    page.resize(900, 700);
+    BibleReader reader(cat.bible, links, nullptr, &page, nullptr);
+    reader.setTrans(Translation::Kjv);
+    ASSERT_TRUE(reader.chapterOpen("Psalm 3:2"));
+    reader.loader().wait(Translation::Kjv);
+    auto* body = page.findChild<QTextBrowser*>("chbody");
+    EXPECT_TRUE(body->toPlainText().startsWith("The King James Version could not be read: ")) << body->toPlainText().toStdString();
+    EXPECT_TRUE(body->toPlainText().contains("not JSON")) << body->toPlainText().toStdString();
+    EXPECT_EQ(page.findChild<QLabel*>("chtitle")->text(), "Psalms 3");
+
+    reader.setTrans(Translation::Bsb);
+    reader.loader().wait(Translation::Bsb);
+    EXPECT_TRUE(body->toPlainText().contains("O LORD, how my foes")) << body->toPlainText().toStdString();
+    EXPECT_TRUE(page.findChild<QLabel*>("chmeta")->text().contains(QString::fromUtf8("Psalms 3:2 highlighted")));
 }
