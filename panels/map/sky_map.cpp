@@ -56,14 +56,16 @@ bool SkyMap::canAim() const {
 
 void SkyMap::drawMap(const SkyFrame& fr, const Projection* proj, std::span<const double> vDate) {
     if (shown && !shown()) return;
-    const double w = width(), h = height();
+    // Layout units: the TV layout's interface scale enlarges the map's text and lines with
+    // the rest of the panel.
+    const double k = vm_.wide().uiScale > 0 ? vm_.wide().uiScale : 1.0;
+    const double w = width() / k, h = height() / k;
     if (w <= 0 || h <= 0) return;
-    const double scale = devicePixelRatioF();
-    const QSize px(static_cast<int>(std::lround(w * scale)), static_cast<int>(std::lround(h * scale)));
-    if (image_.size() != px) {
-        image_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
-        image_.setDevicePixelRatio(scale);
-    }
+    const double scale = devicePixelRatioF() * k;
+    const QSize px(static_cast<int>(std::lround(width() * devicePixelRatioF())),
+                   static_cast<int>(std::lround(height() * devicePixelRatioF())));
+    if (image_.size() != px) image_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
+    image_.setDevicePixelRatio(scale);
     updateEcl(ecl_, cat_, vDate, fr);
     last_ = fr;
 

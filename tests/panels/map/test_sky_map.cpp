@@ -255,3 +255,44 @@ TEST(SkyMapInProgram, PressingTheMapStopsAGlide) {
     EXPECT_FALSE(skies->glider().on());
     QTest::mouseRelease(f.map, Qt::LeftButton, {}, f.mapPoint(0.5, 0.5));
 }
+
+TEST(MapPicture, StoryFadesOtherChaptersAndOnlyTheCameraHasACentreCross) {
+    Sky s;
+    const double L0 = mapSeam(catalogue(), s.ecl);
+    const double w = 400, h = 200;
+    ViewBox vb{720, 450, 1440, 900, 0};
+    const Projection cam = Projection::camera(156, 55, 60, vb);
+    const Projection dome = Projection::dome(vb);
+    const auto picture = [&](Proj view, const Projection* proj, std::span<const std::string> current) {
+        MapPainter painter;
+        QImage img(400, 200, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&img);
+        painter.paint(p, {catalogue(), s.ecl, s.fr, proj, view, 156, 55, current, w, h, 1});
+        return img;
+    };
+    const auto brightness = [](const QImage& img, QPointF at) {
+        const QRgb c = img.pixel(static_cast<int>(at.x()), static_cast<int>(at.y()));
+        return qRed(c) + qGreen(c) + qBlue(c);
+    };
+    // The midpoint of a long segment of a figure, away from the shading (diagram view).
+    const auto midOf = [&](const char* figure) {
+        const auto lines = figureLines(*catalogue().figure(figure), s.ecl, L0, w, h);
+        const auto longest = std::max_element(lines.begin(), lines.end(), [](const QLineF& a, const QLineF& b) { return a.length() < b.length(); });
+        return longest->center();
+    };
+    const std::vector<std::string> virgoChapter{"Virgo"};
+    const QImage plain = picture(Proj::orbit, nullptr, {});
+    const QImage story = picture(Proj::orbit, nullptr, virgoChapter);
+    const QPointF leo = midOf("Leo"), virgo = midOf("Virgo");
+    EXPECT_LT(brightness(story, leo), brightness(plain, leo) * 0.6);
+    EXPECT_GE(brightness(story, virgo), brightness(plain, virgo));
+
+    // The view's centre: a cross in the camera, none in the dome.
+    const EclPoint c = horToEcl(hv(55, 156), s.fr);
+    const MapPoint pc = mollXY(c.lon, c.lat, L0);
+    const QPointF arm(pc.x * w + 6, pc.y * h);
+    const QImage camPic = picture(Proj::camera, &cam, {});
+    const QImage domePic = picture(Proj::dome, &dome, {});
+    EXPECT_GT(brightness(camPic, arm), 3 * 180);
+    EXPECT_LT(brightness(domePic, arm), 3 * 120);
+}
