@@ -1,7 +1,9 @@
 #include "host/features.h"
 
 #include "panels/layout/layout_install.h"
+#include "panels/map/sky_map.h"
 #include "panels/places/places_panel.h"
+#include "panels/reader/bible_reader.h"
 #include "panels/skies/skies_panel.h"
 #include "views/views_install.h"
 
@@ -10,6 +12,8 @@ namespace caelora {
 std::vector<Feature> programFeatures() {
     return {
         {"views", installViews},
+        {"reader", installReader},
+        {"map", installMap},
         {"places", installPlacesPanel},
         {"skies", installTravel, connectTravel},
         {"layout", installLayout},

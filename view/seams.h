@@ -26,8 +26,9 @@ using ProjIdx = std::function<bool(int star, double& x, double& y)>;
 
 struct Seams {
     std::function<void(const SkyFrame&)> updateHud;
-    // After every picture; the projection is null in the diagram views.
-    std::function<void(const SkyFrame&, const Projection*)> drawMap;
+    // After every picture; the projection is null in the diagram views. vDate: the star
+    // vectors of date the frame filled (three doubles a star).
+    std::function<void(const SkyFrame&, const Projection*, std::span<const double> vDate)> drawMap;
     std::function<void(QPainter&, const SkyFrame&, const Projection&, const ProjIdx&)> drawStory;
     std::function<void(QPainter&, std::span<const std::string> figures, const ProjIdx&)> drawAshlame;
 };
@@ -38,8 +39,8 @@ Seams& seams();
 inline void updateHud(const SkyFrame& fr) {
     if (seams().updateHud) seams().updateHud(fr);
 }
-inline void drawMap(const SkyFrame& fr, const Projection* proj) {
-    if (seams().drawMap) seams().drawMap(fr, proj);
+inline void drawMap(const SkyFrame& fr, const Projection* proj, std::span<const double> vDate) {
+    if (seams().drawMap) seams().drawMap(fr, proj, vDate);
 }
 inline void drawStory(QPainter& p, const SkyFrame& fr, const Projection& proj, const ProjIdx& projIdx) {
     if (seams().drawStory) seams().drawStory(p, fr, proj, projIdx);

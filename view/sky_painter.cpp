@@ -244,7 +244,7 @@ DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet
         out.again = out.again || fading;
         out.frame = fr;
         updateHud(fr);
-        drawMap(fr, nullptr);
+        drawMap(fr, nullptr, buffers.vDate);
         return out;
     }
     const Projection proj = makeProjection(state, vb);
@@ -253,7 +253,7 @@ DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet
     out.last = res.last;
     out.frame = fr;
     updateHud(fr);
-    drawMap(fr, &proj);
+    drawMap(fr, &proj, buffers.vDate);
     return out;
 }
 

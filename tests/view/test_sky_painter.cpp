@@ -443,7 +443,7 @@ TEST(DrawPass, DiagramViewsArePreparedPaintedAndToldTheDateBlock) {
     const Seams saved = seams();
     int hud = 0, maps = 0, mapsWithoutProjection = 0;
     seams().updateHud = [&hud](const SkyFrame&) { ++hud; };
-    seams().drawMap = [&](const SkyFrame&, const Projection* proj) {
+    seams().drawMap = [&](const SkyFrame&, const Projection* proj, std::span<const double>) {
         ++maps;
         if (!proj) ++mapsWithoutProjection;
     };
