@@ -1,5 +1,6 @@
 #include "host/features.h"
 
+#include "panels/days/days_install.h"
 #include "panels/layout/layout_install.h"
 #include "panels/places/places_panel.h"
 #include "panels/skies/skies_panel.h"
@@ -13,6 +14,7 @@ std::vector<Feature> programFeatures() {
         {"places", installPlacesPanel},
         {"skies", installTravel, connectTravel},
         {"layout", installLayout},
+        {"days", installDays, connectDays},
     };
 }
 
