@@ -117,7 +117,7 @@ MyDays::MyDays(SkyApp& app, DaysPanel& days, SavedView* saved)
     birthBtn->setObjectName("storybirthbtn");
     birthBtn->setFlat(true);
     birthBtn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    birthBtn->setStyleSheet("text-align:left");
+    birthBtn->setStyleSheet("text-align:left;font-size:11px");
     connect(birthBtn, &QPushButton::clicked, this, [this] { markView(Role::birth); });
     sec->addWidget(birthBtn);
 
@@ -131,7 +131,7 @@ MyDays::MyDays(SkyApp& app, DaysPanel& days, SavedView* saved)
     turnBtn->setObjectName("storyturnbtn");
     turnBtn->setFlat(true);
     turnBtn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    turnBtn->setStyleSheet("text-align:left");
+    turnBtn->setStyleSheet("text-align:left;font-size:11px");
     connect(turnBtn, &QPushButton::clicked, this, [this] { markView(Role::turn); });
     sec->addWidget(turnBtn);
 
@@ -223,6 +223,7 @@ void MyDays::buildEditor(Editor& e, QWidget* box) {
     e.save->setObjectName("stsave-" + id);
     v->addWidget(e.save, 0, Qt::AlignLeft);
     e.note = label(e.role == Role::birth ? "stnote-birth" : "stnote-turn");
+    e.note->hide();  // shown with its first text
     v->addWidget(e.note);
 
     Editor* ep = &e;
@@ -307,6 +308,7 @@ bool MyDays::saveEntry(Role r) {
     const auto checked = checkEntry(e.date->text(), e.time ? &timeText : nullptr, e.picked);
     if (const QString* err = std::get_if<QString>(&checked)) {
         e.note->setText(*err);
+        e.note->show();
         return false;
     }
     if (!saved_) return false;
@@ -347,6 +349,7 @@ bool MyDays::saveEntry(Role r) {
     saved_->renderSaved();
     emit saved_->changed();
     e.note->setText("Saved.");
+    e.note->show();
     setStoryOn(true);
     app_.vm().markDirty();
     updateMyStory();
