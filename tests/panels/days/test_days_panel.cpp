@@ -308,3 +308,24 @@ TEST(MyDaysTest, TheViewOnScreenAsABirthdayCountsFromNoon) {
     renderWindow(*f.app);
     EXPECT_EQ(f.named<QLineEdit>("stdate-birth")->text(), "2000-05-10");
 }
+
+TEST(MyDaysTest, ASearchedCityIn1850KeepsItsSunTime) {
+    AppFixture f;
+    f.open("storysec");
+    auto* place = f.named<QLineEdit>("stplace-turn");
+    QTest::keyClicks(place, "Jerusalem");
+    EXPECT_FALSE(f.named<QWidget>("stres-turn")->isHidden());
+    QTest::keyClick(place, Qt::Key_Return);  // the first hit
+    EXPECT_TRUE(place->text().startsWith("Jerusalem")) << place->text().toStdString();
+    EXPECT_TRUE(f.named<QWidget>("stres-turn")->isHidden());
+    f.named<QLineEdit>("stdate-turn")->setText("1850-06-01");
+    QTest::mouseClick(f.named<QPushButton>("stsave-turn"), Qt::LeftButton);
+    EXPECT_EQ(f.named<QLabel>("stnote-turn")->text(), "Saved.");
+    const SavedMoment* m = f.app->services().find<SavedView>()->list().withRole(Role::turn);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->tzmode, TzMode::lmt);
+    EXPECT_EQ(m->place, "Jerusalem");
+    EXPECT_EQ(m->when, "1 Jun AD 1850, 20:00");
+    EXPECT_NEAR(m->jd, sky::jdFromCal(1850, 6, 1, 20) - m->lon / 360, 1e-9);
+    EXPECT_TRUE(m->zone.has_value());
+}
