@@ -1,5 +1,6 @@
 #include "host/features.h"
 
+#include "panels/days/days_install.h"
 #include "panels/layout/layout_install.h"
 #include "panels/map/sky_map.h"
 #include "panels/places/places_panel.h"
@@ -17,6 +18,7 @@ std::vector<Feature> programFeatures() {
         {"places", installPlacesPanel},
         {"skies", installTravel, connectTravel},
         {"layout", installLayout},
+        {"days", installDays, connectDays},
     };
 }
 

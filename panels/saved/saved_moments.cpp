@@ -161,7 +161,15 @@ SavedMoment momentOf(const ViewState& s, const std::string& name, int Y, int M, 
 
 void SavedList::insertFront(SavedMoment m) {
     list_.insert(list_.begin(), std::move(m));
-    if (list_.size() > SAVED_MAX) list_.resize(SAVED_MAX);
+    // Beyond the limit the oldest moment without a role goes: My Days never loses a tagged date.
+    while (list_.size() > SAVED_MAX) {
+        const auto plain = std::find_if(list_.rbegin(), list_.rend(), [](const SavedMoment& x) { return !x.role; });
+        if (plain == list_.rend()) {
+            list_.pop_back();
+            continue;
+        }
+        list_.erase(std::next(plain).base());
+    }
 }
 
 bool SavedList::rename(std::size_t i, std::string_view answer) {

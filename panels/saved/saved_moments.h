@@ -61,7 +61,7 @@ public:
     std::size_t size() const { return list_.size(); }
     const SavedMoment& operator[](std::size_t i) const { return list_.at(i); }
 
-    // A new moment goes first; the oldest beyond SAVED_MAX fall off.
+    // A new moment goes first; beyond SAVED_MAX the oldest moments without a role fall off.
     void insertFront(SavedMoment m);
     // Trimmed and cut to SAVED_NAME_MAX characters; a blank answer changes nothing. Returns
     // whether the name changed.

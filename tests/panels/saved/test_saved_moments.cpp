@@ -34,6 +34,22 @@ TEST(SavedList, TheTwoHundredAndFirstMomentDropsTheOldest) {
     EXPECT_EQ(l[SAVED_MAX - 1].name, "m1");  // "m0" fell off
 }
 
+TEST(SavedList, AFullListKeepsItsRoledMoments) {
+    // The two oldest carry the roles: the oldest plain moment goes instead, every time.
+    SavedList l;
+    for (int i = 0; i < 200; ++i) l.insertFront(moment("m" + std::to_string(i)));
+    l.setRole(SAVED_MAX - 1, Role::birth);  // "m0"
+    l.setRole(SAVED_MAX - 2, Role::turn);   // "m1"
+    for (int i = 200; i < 203; ++i) l.insertFront(moment("m" + std::to_string(i)));
+    ASSERT_EQ(l.size(), SAVED_MAX);
+    EXPECT_EQ(l[0].name, "m202");
+    ASSERT_NE(l.withRole(Role::birth), nullptr);
+    ASSERT_NE(l.withRole(Role::turn), nullptr);
+    EXPECT_EQ(l.withRole(Role::birth)->name, "m0");
+    EXPECT_EQ(l.withRole(Role::turn)->name, "m1");
+    EXPECT_EQ(l[SAVED_MAX - 3].name, "m5");  // m2, m3 and m4 fell off
+}
+
 TEST(SavedList, RenameTrimsClipsAtEightyAndIgnoresBlanks) {
     SavedList l;
     l.insertFront(moment("first"));
