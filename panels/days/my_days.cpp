@@ -113,8 +113,9 @@ MyDays::MyDays(SkyApp& app, DaysPanel& days, SavedView* saved)
     birthBox->setObjectName("sted-birth");
     buildEditor(ed_[0], birthBox);
     sec->addWidget(birthBox);
-    auto* birthBtn = new QPushButton("or use the view on screen as my birthday");
+    auto* birthBtn = new QPushButton(QStringLiteral("or use the view on screen\nas my birthday"));  // two lines: the panel's narrowest column
     birthBtn->setObjectName("storybirthbtn");
+    birthBtn->setAccessibleName("or use the view on screen as my birthday");
     birthBtn->setFlat(true);
     birthBtn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     birthBtn->setStyleSheet("text-align:left;font-size:11px");
@@ -127,8 +128,9 @@ MyDays::MyDays(SkyApp& app, DaysPanel& days, SavedView* saved)
     turnBox->setObjectName("sted-turn");
     buildEditor(ed_[1], turnBox);
     sec->addWidget(turnBox);
-    auto* turnBtn = new QPushButton("or use the view on screen as the day things shifted");
+    auto* turnBtn = new QPushButton(QStringLiteral("or use the view on screen\nas the day things shifted"));  // two lines: the panel's narrowest column
     turnBtn->setObjectName("storyturnbtn");
+    turnBtn->setAccessibleName("or use the view on screen as the day things shifted");
     turnBtn->setFlat(true);
     turnBtn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     turnBtn->setStyleSheet("text-align:left;font-size:11px");
