@@ -3,6 +3,7 @@
 #include "panels/layout/layout_install.h"
 #include "panels/places/places_panel.h"
 #include "panels/skies/skies_panel.h"
+#include "panels/story/story_install.h"
 #include "views/views_install.h"
 
 namespace caelora {
@@ -13,6 +14,7 @@ std::vector<Feature> programFeatures() {
         {"places", installPlacesPanel},
         {"skies", installTravel, connectTravel},
         {"layout", installLayout},
+        {"story", installStory},
     };
 }
 
