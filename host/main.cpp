@@ -74,6 +74,7 @@ int runProgram(int argc, char** argv, const CliOptions& opts, const Catalogue& c
         if (opts.story) {
             auto* story = sky.services().find<StoryMode>();
             if (!story) return runFailed("story mode is not installed");
+            renderWindow(sky);  // lays the window out at its size, so the story aims for it
             story->showStep(*opts.story, opts.shot.view && *opts.shot.view == "camera" ? Proj::camera : Proj::dome);
         }
         const QImage img = renderWindow(sky);
