@@ -132,7 +132,7 @@ double StoryMode::targetOf(int step) const {
 
 void StoryMode::setProj(Proj p, bool keepView) {
     ViewModel& vm = app_.vm();
-    vm.setProj(p, keepView, S_.active ? 700 : 0);
+    vm.setProj(p, keepView, S_.active && !instant_ ? 700 : 0);
 }
 
 void StoryMode::storyStart() {
@@ -225,7 +225,7 @@ void StoryMode::storyGo(int step) {
     S_.phase = StoryState::Phase::fly;
     S_.phaseT = 0;
     if (gentle()) {
-        vm.requestCrossfade(700);
+        if (!instant_) vm.requestCrossfade(700);
         vm.setJd(target);
         S_.phase = StoryState::Phase::hold;
         S_.phaseT = 0;

@@ -187,6 +187,7 @@ private:
     long lastVisTick_ = -1;
     QString visNote_;
     bool ringDirty_ = false;
+    bool instant_ = false;  // showStep: no crossfades
     std::vector<QWidget*> hiddenForStory_;
 
     // Paint snapshot (written on the GUI thread before a picture, read while it paints).

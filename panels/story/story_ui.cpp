@@ -396,12 +396,14 @@ void StoryMode::buildRibbon() {
         b->setProperty("step", step);
         connect(b, &QPushButton::clicked, this, [this, step] { storyGo(step); });
         ribbonLay_->addWidget(b);
+        b->show();  // at once, so that the ribbon is sized with it
         chips_.push_back(b);
     };
     const auto sep = [&] {
         auto* l = new QLabel(QString::fromUtf8("·"));
         l->setObjectName("ribbonsep");
         ribbonLay_->addWidget(l);
+        l->show();
     };
     chip(0, "intro");
     for (const StoryChapter& ch : cat_.story.chapters) {
@@ -647,9 +649,11 @@ namespace caelora {
 void StoryMode::showStep(int step, Proj view) {
     view_->setCurrentIndex(view == Proj::camera ? 1 : 0);
     const bool user = gentle_.user;
-    gentle_.user = true;  // land at once
+    gentle_.user = true;  // land at once, without a fade
+    instant_ = true;
     storyStart();
     storyGo(step);
+    instant_ = false;
     gentle_.user = user;
     guideTimer_.stop();
     pillTimer_.stop();
