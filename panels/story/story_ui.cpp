@@ -487,7 +487,6 @@ void StoryMode::renderCaption() {
         segs_[k]->setStyleSheet(current ? "background:#6fa8ee;border:none" : past ? "background:#4a5a80;border:none"
                                                                                 : "background:#1c2338;border:none");
     }
-    placeOverlays();
     renderVerses();
     renderCorwent();
     renderDrawer();
