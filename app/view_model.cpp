@@ -300,7 +300,7 @@ std::string ViewModel::prefsNow() const {
 }
 
 void ViewModel::prefsTick(double nowMs) {
-    if (!ticker_.due(nowMs) || calm) return;
+    if (!ticker_.due(nowMs) || calm || storyRuns) return;
     const std::string p = prefsNow();
     if (auto f = prefsFov(p)) wide_.prefFov = f;
     if (ticker_.changed(p, nowMs) && store_) store_->set("prefs", p);

@@ -135,6 +135,7 @@ public:
     void prefsRestore();
     void prefsReset();
     bool calm = false;           // the calm first-visit view (prefs are neither read nor written)
+    bool storyRuns = false;      // the story runs: the view it shows is not the user's to keep
 
 signals:
     void syncRequested(bool force);

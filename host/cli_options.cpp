@@ -53,6 +53,7 @@ std::string usageText() {
            "       caelora --screenshot FILE.png [--size WxH] [--place NAME | --place LAT,LON]\n"
            "               [--at YYYY-MM-DDTHH:MM] [--view camera|dome|orbit|ring] [--az DEG]\n"
            "               [--alt DEG] [--fov DEG] [--layer KEY=on|off ...] [--open SECTION ...] [--tv]\n"
+           "               [--story N]\n"
            "               [--settings DIR]\n"
            "       caelora --list-ids [--settings DIR]\n"
            "\n"
@@ -67,6 +68,8 @@ std::string usageText() {
            "                  twi dstars grid ecl eq ruler facing twinkle trails tape\n"
            "  --open SECTION  open a panel section by its id before painting (repeatable), e.g.\n"
            "                  timessec, jumpsec, placesec, datesec, waysec, showsec\n"
+           "  --story N       paint story mode at step N: 0 the introduction, 1 to 12 the chapters\n"
+           "                  (Virgo to Leo), 13 the closing card\n"
            "  --list-ids      print the id of every named widget of the window, one per line\n"
            "  --help          this text\n"
            "\n"
@@ -100,6 +103,12 @@ CliParse parseCli(const std::vector<std::string>& args) {
         } else if (a == "--open") {
             if (!value(v) || v.empty() || v.starts_with("--")) return bad(a, "expected a section id");
             o.shot.open.push_back(QString::fromStdString(v));
+            shotOnly = true, shotOnlyName = a;
+        } else if (a == "--story") {
+            double d = 0;
+            if (!value(v) || !toDouble(v, d) || d != std::floor(d) || d < 0 || d > 13)
+                return bad(a, "expected a step from 0 to 13, got '" + v + "'");
+            o.story = static_cast<int>(d);
             shotOnly = true, shotOnlyName = a;
         } else if (a == "--tv") {
             o.tv = true;

@@ -16,6 +16,7 @@ struct CliOptions {
     QString settingsDir;
     bool tv = false;  // start in the TV layout
     ShotOptions shot;
+    std::optional<int> story;  // --story N: the story at step N (0 introduction .. 13 the end)
 };
 
 struct CliParse {

@@ -6,6 +6,7 @@
 #include "panels/places/places_panel.h"
 #include "panels/reader/bible_reader.h"
 #include "panels/skies/skies_panel.h"
+#include "panels/story/story_install.h"
 #include "views/views_install.h"
 
 namespace caelora {
@@ -19,6 +20,7 @@ std::vector<Feature> programFeatures() {
         {"skies", installTravel, connectTravel},
         {"layout", installLayout},
         {"days", installDays, connectDays},
+        {"story", installStory},
     };
 }
 

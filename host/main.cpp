@@ -11,6 +11,7 @@
 #include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/screenshot.h"
+#include "panels/story/story_mode.h"
 #include "app/sky_app.h"
 
 #include <QApplication>
@@ -66,6 +67,12 @@ int runProgram(GuardedApplication& app, const CliOptions& opts, const Catalogue&
             return EXIT_BAD_ARGUMENT;
         }
         sky.window().resize(opts.shot.size);
+        if (opts.story) {
+            auto* story = sky.services().find<StoryMode>();
+            if (!story) return runFailed("story mode is not installed");
+            renderWindow(sky);  // lays the window out at its size, so the story aims for it
+            story->showStep(*opts.story, opts.shot.view && *opts.shot.view == "camera" ? Proj::camera : Proj::dome);
+        }
         const QImage img = renderWindow(sky);
         QImageWriter writer(opts.shot.file, "png");
         // zlib level 3 instead of the default: a fifth of the encoding time, a slightly larger file.

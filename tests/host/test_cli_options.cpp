@@ -34,6 +34,8 @@ TEST(CliOptions, PlaceNamesAndModes) {
     ASSERT_TRUE(p.options);
     EXPECT_EQ(p.options->shot.placeName, "New York");
     EXPECT_FALSE(p.options->shot.latLon);
+    EXPECT_EQ(parseCli({"--screenshot", "a.png", "--story", "13"}).options->story, 13);
+    EXPECT_FALSE(p.options->story);
 }
 
 TEST(CliOptions, BadArgumentsNameThemselves) {
@@ -59,6 +61,9 @@ TEST(CliOptions, BadArgumentsNameThemselves) {
         {{"--screenshot", "a.png", "--layer", "nosuch=on"}, "--layer"},
         {{"--screenshot", "a.png", "--layer"}, "--layer"},
         {{"--place", "London"}, "--place"},  // only with --screenshot
+        {{"--screenshot", "a.png", "--story", "14"}, "--story"},
+        {{"--screenshot", "a.png", "--story", "2.5"}, "--story"},
+        {{"--story", "3"}, "--story"},  // only with --screenshot
     };
     for (const Case& c : cases) {
         const CliParse p = parseCli(c.args);
