@@ -558,56 +558,74 @@ void Welcome::guideOpen(const QString& id) {
 }
 
 void Welcome::guideList() {
-    QVBoxLayout* b = guide_->body();
-    clearLayout(b);
-    b->addWidget(wrapped("How everything works", "guideh", "font-size:22px;font-weight:600;color:#e8ecf8;"));
-    b->addWidget(wrapped("Written help for each part of the window. It is part of the program, so it stays current "
-                         "as the program changes.",
-                         "guidelede", "color:#9aa6c6;"));
-    for (const HelpTopic& h : texts_.help) {
-        auto* t = new QPushButton;
-        t->setObjectName("gt_" + h.id);
-        t->setFlat(true);
-        t->setStyleSheet("text-align:left;padding:4px;");
-        auto* tl = new QVBoxLayout(t);
-        tl->setContentsMargins(6, 4, 6, 4);
-        auto* title = wrapped("<b>" + h.t.toHtmlEscaped() + "</b>");
-        auto* line = wrapped(h.line, nullptr, "color:#9aa6c6;");
-        title->setAttribute(Qt::WA_TransparentForMouseEvents);
-        line->setAttribute(Qt::WA_TransparentForMouseEvents);
-        tl->addWidget(title);
-        tl->addWidget(line);
-        t->setMinimumHeight(tl->sizeHint().height());
-        const QString id = h.id;
-        connect(t, &QPushButton::clicked, this, [this, id] { guideTopic(id); });
-        b->addWidget(t);
+    if (!listPage_) {
+        listPage_ = new QWidget;
+        listPage_->setObjectName("guidelist");
+        auto* b = new QVBoxLayout(listPage_);
+        b->setContentsMargins(0, 0, 0, 0);
+        b->addWidget(wrapped("How everything works", "guidelisth", "font-size:22px;font-weight:600;color:#e8ecf8;"));
+        b->addWidget(wrapped("Written help for each part of the window. It is part of the program, so it stays "
+                             "current as the program changes.",
+                             "guidelede", "color:#9aa6c6;"));
+        for (const HelpTopic& h : texts_.help) {
+            auto* t = new QPushButton;
+            t->setObjectName("gt_" + h.id);
+            t->setFlat(true);
+            auto* tl = new QVBoxLayout(t);
+            tl->setContentsMargins(6, 4, 6, 4);
+            auto* title = wrapped("<b>" + h.t.toHtmlEscaped() + "</b>");
+            auto* line = wrapped(h.line, nullptr, "color:#9aa6c6;");
+            title->setAttribute(Qt::WA_TransparentForMouseEvents);
+            line->setAttribute(Qt::WA_TransparentForMouseEvents);
+            tl->addWidget(title);
+            tl->addWidget(line);
+            t->setMinimumHeight(tl->sizeHint().height());
+            const QString id = h.id;
+            connect(t, &QPushButton::clicked, this, [this, id] { guideTopic(id); });
+            b->addWidget(t);
+        }
+        offer_ = new QCheckBox("Offer a short walkthrough the first time I open a section");
+        offer_->setObjectName("guideoffer");
+        connect(offer_, &QCheckBox::toggled, this, [this](bool on) { app_.store().set("ftouroff", on ? "0" : "1"); });
+        b->addWidget(offer_);
+        auto* row = new QHBoxLayout;
+        auto* replay = button("Replay the first tour", "guidereplay");
+        auto* close = button("Close", "guideclose");
+        row->addWidget(replay);
+        row->addStretch(1);
+        row->addWidget(close);
+        b->addLayout(row);
+        connect(replay, &QPushButton::clicked, this, [this] {
+            guideSet(false);
+            tourStart();
+        });
+        connect(close, &QPushButton::clicked, this, [this] { guideSet(false); });
+        topicPage_ = new QWidget;
+        topicPage_->setObjectName("guidetopic");
+        new QVBoxLayout(topicPage_);
+        topicPage_->layout()->setContentsMargins(0, 0, 0, 0);
+        guide_->body()->addWidget(listPage_);
+        guide_->body()->addWidget(topicPage_);
+        guide_->body()->addStretch(1);
     }
-    auto* offer = new QCheckBox("Offer a short walkthrough the first time I open a section");
-    offer->setObjectName("guideoffer");
-    offer->setChecked(app_.store().get("ftouroff").value_or("") != "1");
-    connect(offer, &QCheckBox::toggled, this, [this](bool on) { app_.store().set("ftouroff", on ? "0" : "1"); });
-    b->addWidget(offer);
-    auto* row = new QHBoxLayout;
-    auto* replay = button("Replay the first tour", "guidereplay");
-    auto* close = button("Close", "guideclose");
-    row->addWidget(replay);
-    row->addStretch(1);
-    row->addWidget(close);
-    b->addLayout(row);
-    b->addStretch(1);
-    connect(replay, &QPushButton::clicked, this, [this] {
-        guideSet(false);
-        tourStart();
-    });
-    connect(close, &QPushButton::clicked, this, [this] { guideSet(false); });
+    {
+        const QSignalBlocker block(offer_);
+        offer_->setChecked(app_.store().get("ftouroff").value_or("") != "1");
+    }
+    topicPage_->hide();
+    clearLayout(topicPage_->layout());
+    listPage_->show();
 }
 
 void Welcome::guideTopic(const QString& id) {
     const auto it = std::find_if(texts_.help.begin(), texts_.help.end(), [&](const HelpTopic& h) { return h.id == id; });
     if (it == texts_.help.end()) return guideList();
     const HelpTopic h = *it;
-    QVBoxLayout* b = guide_->body();
+    if (!listPage_) guideList();
+    listPage_->hide();
+    auto* b = static_cast<QVBoxLayout*>(topicPage_->layout());
     clearLayout(b);
+    topicPage_->show();
     b->addWidget(wrapped(h.t, "guideh", "font-size:22px;font-weight:600;color:#e8ecf8;"));
     b->addWidget(wrapped(h.line, "guideline", "color:#9aa6c6;"));
     const QString head = "color:#f08a5d;font-size:12px;letter-spacing:1px;font-weight:600;margin-top:6px;";
@@ -650,7 +668,6 @@ void Welcome::guideTopic(const QString& id) {
     }
     row->addStretch(1);
     b->addLayout(row);
-    b->addStretch(1);
 }
 
 void installWelcome(SkyApp& app) {

@@ -134,6 +134,9 @@ private:
     QTimer* walkTimer_ = nullptr;
     QTimer* haloTimer_ = nullptr;
     Overlay* guide_ = nullptr;
+    QWidget* listPage_ = nullptr;   // the list of topics, built once
+    QWidget* topicPage_ = nullptr;  // one topic, built at each choice
+    QCheckBox* offer_ = nullptr;
     std::vector<QWidget*> helpButtons_;
 };
 

@@ -78,9 +78,16 @@ HoldsCard::HoldsCard(QWidget* window) : QObject(window) {
         }
         case HoldsBlock::Paragraph: body->addWidget(rich(b.html)); break;
         case HoldsBlock::Highlight: {
+            auto* box = new QWidget;
+            box->setObjectName("holdsshort");
+            box->setAttribute(Qt::WA_StyledBackground);
+            box->setStyleSheet(QString("#holdsshort{border-left:3px solid %1;}").arg(GOLD));
+            auto* lay = new QVBoxLayout(box);
+            lay->setContentsMargins(12, 2, 0, 2);
             auto* l = rich(b.html);
-            l->setStyleSheet(QString("border-left:3px solid %1;padding-left:10px;color:#e8ecf8;").arg(GOLD));
-            body->addWidget(l);
+            l->setStyleSheet("color:#e8ecf8;");
+            lay->addWidget(l);
+            body->addWidget(box);
             break;
         }
         case HoldsBlock::ListHeading: {
@@ -96,7 +103,13 @@ HoldsCard::HoldsCard(QWidget* window) : QObject(window) {
     qApp->installEventFilter(this);
 }
 
-void HoldsCard::open() { overlay_->open(); }
+void HoldsCard::open() {
+    // The backdrop: one downscaled grab of the window, blurred once per opening.
+    QWidget* w = overlay_->parentWidget();
+    if (w->isVisible() && !overlay_->isOpen())
+        overlay_->setBackdrop(blurredGrab(w, 6));
+    overlay_->open();
+}
 
 bool HoldsCard::eventFilter(QObject* obj, QEvent* ev) {
     if (ev->type() != QEvent::MouseButtonPress && ev->type() != QEvent::MouseButtonRelease) return false;

@@ -52,12 +52,16 @@ void boxPass(QImage& img, int r) {
 }
 } // namespace
 
-QImage blurredBackdrop(const QImage& img, int radiusPx) {
-    if (img.isNull()) return {};
-    QImage small = img.scaled(std::max(1, img.width() / 4), std::max(1, img.height() / 4), Qt::IgnoreAspectRatio,
-                              Qt::FastTransformation)
-                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int r = std::max(1, radiusPx / 4);
+QImage blurredGrab(QWidget* w, double radius) {
+    constexpr int DOWN = 4;
+    QImage small(std::max(1, w->width() / DOWN), std::max(1, w->height() / DOWN), QImage::Format_ARGB32_Premultiplied);
+    small.fill(Qt::black);
+    {
+        QPainter p(&small);
+        p.scale(1.0 / DOWN, 1.0 / DOWN);
+        w->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    const int r = std::max(1, static_cast<int>(radius / DOWN + 0.5));
     for (int k = 0; k < 3; ++k) boxPass(small, r);
     return small;
 }
@@ -134,7 +138,9 @@ void Overlay::place() {
     setGeometry(0, 0, w->width(), w->height());
     const int cw = std::min(maxWidth_, w->width() - 32);
     const int maxH = w->height() - 32;
-    const int want = card_->layout()->sizeHint().height() + body_->sizeHint().height();
+    // Wrapped texts: the content's height at the card's width.
+    const int content = body_->hasHeightForWidth() ? body_->totalHeightForWidth(cw) : body_->totalSizeHint().height();
+    const int want = close_->sizeHint().height() + 10 + content + 4;
     const int top = topFrac_ >= 0 ? static_cast<int>(w->height() * topFrac_) : 16;
     const int ch = std::clamp(want, 120, topFrac_ >= 0 ? w->height() - top - 16 : maxH);
     const int y = topFrac_ >= 0 ? top : (w->height() - ch) / 2;

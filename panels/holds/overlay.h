@@ -16,9 +16,11 @@ namespace caelora {
 
 class KeyFilter;
 
-// A blurred copy of `img` at a quarter of its size (a box blur run three times, close to a
-// Gaussian of that radius); the painter scales it back up, which softens it further.
-QImage blurredBackdrop(const QImage& img, int radiusPx);
+// A blurred picture of the widget, rendered straight at a quarter of its logical size (so the
+// cost does not grow with the device pixel ratio) and blurred there by a box blur run three
+// times (close to a Gaussian); the painter scales it back up, which softens it further.
+// `radius` in logical units.
+QImage blurredGrab(QWidget* w, double radius);
 
 class Overlay : public QWidget {
     Q_OBJECT

@@ -212,10 +212,7 @@ void TodayCard::todayOpen(bool open) {
     }
     // The backdrop: one downscaled grab of the window, blurred once per opening.
     QWidget& w = app_.window();
-    if (w.isVisible() && !overlay_->isOpen()) {
-        const qreal dpr = w.devicePixelRatioF();
-        overlay_->setBackdrop(blurredBackdrop(w.grab().toImage(), static_cast<int>(std::lround(8 * dpr))));
-    }
+    if (w.isVisible() && !overlay_->isOpen()) overlay_->setBackdrop(blurredGrab(&w, 8));
     overlay_->open();
     enter_->setFocus(Qt::OtherFocusReason);
 }

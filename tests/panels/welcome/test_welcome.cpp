@@ -8,6 +8,7 @@
 #include "app/keys.h"
 #include "app/main_window.h"
 #include "app/side_panel.h"
+#include "app/screenshot.h"
 #include "app/section.h"
 #include "app/sky_app.h"
 #include "app/view_model.h"
@@ -405,7 +406,8 @@ TEST(Guide, TopicsListAndQuestionButtons) {
     EXPECT_EQ(w.highlighted(), p.app->panel().section("placesec")->header());
 
     w.guideOpen("no such topic");
-    EXPECT_EQ(p.named<QLabel>("guideh")->text(), "How everything works");
+    EXPECT_TRUE(p.named("guidelist")->isVisibleTo(&p.app->window()));
+    EXPECT_FALSE(p.named("guidetopic")->isVisibleTo(&p.app->window()));
     int topics = 0;
     for (QPushButton* b : w.guide()->findChildren<QPushButton*>())
         topics += b->objectName().startsWith("gt_");
@@ -415,4 +417,34 @@ TEST(Guide, TopicsListAndQuestionButtons) {
         EXPECT_NE(p.app->window().findChild<QWidget*>("q_" + s->objectName()), nullptr) << s->objectName().toStdString();
     QTest::mouseClick(p.named<QCheckBox>("guideoffer"), Qt::LeftButton, {}, QPoint(4, 8));
     EXPECT_EQ(p.key("ftouroff"), "1");
+}
+
+// Pictures for a person to look at, not a check: run with --gtest_also_run_disabled_tests and
+// CAELORA_SHOTS_DIR set; writes first-visit.png, today.png and holds.png there.
+TEST(WelcomePictures, DISABLED_WriteShots) {
+    const QString dir = qEnvironmentVariable("CAELORA_SHOTS_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "CAELORA_SHOTS_DIR is not set";
+    auto shot = [&](Program& p, const char* name) {
+        p.app->window().resize(1440, 900);
+        const QImage img = renderWindow(*p.app);
+        EXPECT_TRUE(img.save(dir + "/" + name)) << name;
+    };
+    {
+        Program p;
+        renderWindow(*p.app);
+        p.welcome().welcomeDue();
+        shot(p, "first-visit.png");
+    }
+    {
+        Program p(Keys{{"calm", "0"}});
+        renderWindow(*p.app);
+        p.today().todayOpen(true);
+        shot(p, "today.png");
+    }
+    {
+        Program p(Keys{{"calm", "0"}});
+        renderWindow(*p.app);
+        p.app->services().find<HoldsCard>()->open();
+        shot(p, "holds.png");
+    }
 }
