@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/side_panel.h"
 #include "app/sky_app.h"
+#include "app/view_model.h"
 #include "data/catalogue.h"
 #include "panels/holds/holds_doc.h"
 #include "panels/holds/overlay.h"
@@ -130,6 +131,8 @@ void installHolds(SkyApp& app) {
     auto* card = new HoldsCard(&app.window());
     card->setObjectName("holdscard");
     card->overlay()->joinKeys(app.keys(), order::overlay - 2);
+    card->overlay()->setRise(8, 280);
+    card->overlay()->reduceMotion = [&app] { return app.vm().wide().reduceMotion; };
     app.services().provide(card);
 
     // The foot: the main link, how it works, the controls, and the two notes.

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -124,6 +125,14 @@ void Overlay::open() {
     scroll_->verticalScrollBar()->setValue(0);
     show();
     raise();
+    if (risePx_ > 0 && riseMs_ > 0 && !(reduceMotion && reduceMotion())) {
+        auto* rise = new QPropertyAnimation(card_, "pos", card_);
+        rise->setStartValue(card_->pos() + QPoint(0, risePx_));
+        rise->setEndValue(card_->pos());
+        rise->setDuration(riseMs_);
+        rise->setEasingCurve(QEasingCurve::OutCubic);
+        rise->start(QAbstractAnimation::DeleteWhenStopped);
+    }
 }
 
 void Overlay::close() {

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
@@ -40,6 +42,12 @@ public:
     void close();
     bool isOpen() const { return isVisible(); }
     void setBackdrop(QImage img) { backdrop_ = std::move(img); }
+    // The card rises `px` into place over `ms` when it opens, unless reduceMotion says no.
+    void setRise(int px, int ms) {
+        risePx_ = px;
+        riseMs_ = ms;
+    }
+    std::function<bool()> reduceMotion;
 
     // Escape closes the overlay first (while open) and goes no further; a transport key while
     // it is open never reaches the sky behind (Space presses the focused button instead).
@@ -57,6 +65,7 @@ private:
     void place();
 
     QColor dim_;
+    int risePx_ = 0, riseMs_ = 0;
     int maxWidth_;
     double topFrac_;
     QImage backdrop_;

@@ -85,6 +85,8 @@ QString civilStr(int N) {
 TodayCard::TodayCard(SkyApp& app) : QObject(&app.window()), app_(app) {
     overlay_ = new Overlay(&app.window(), "today", QColor(5, 7, 13, static_cast<int>(0.82 * 255)), 600, 0.06);
     overlay_->closeButton()->setObjectName("todayx");
+    overlay_->setRise(6, 900);
+    overlay_->reduceMotion = [&app] { return app.vm().wide().reduceMotion; };
     content_ = new QWidget;
     content_->setObjectName("todaycontent");
     new QVBoxLayout(content_);
