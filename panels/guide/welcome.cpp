@@ -246,11 +246,10 @@ void Welcome::welcomeDue() {
 
 void Welcome::tourStart() {
     if (cardShown()) tourEnd(false);
-    if (!calm_) {
-        calm_ = true;
-        app_.vm().calm = true;
-    }
-    setLayers();
+    // A replay from the full page enters the calm view without storing it: the tour's end
+    // then leaves it again.
+    if (!calm_) enterCalm();
+    else setLayers();
     kind_ = Kind::first;
     steps_ = firstTour();
     tourShow(0);
@@ -299,7 +298,7 @@ std::vector<Welcome::Step> Welcome::firstTour() {
     return s;
 }
 
-std::vector<Welcome::Step> Welcome::sectionTour(const QString& key) {
+std::vector<Welcome::Step> Welcome::sectionTour(const QString& key) const {
     std::vector<Step> out;
     const auto it = texts_.sections.find(key);
     if (it == texts_.sections.end()) return out;
@@ -479,7 +478,7 @@ bool Welcome::walkthroughOffered(const QString& key) const {
     const qint64 at = QString::fromStdString(st.get("touredAt").value_or("")).toLongLong(&ok);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (ok && at <= now && now - at < DAY_MS) return false;
-    return !const_cast<Welcome*>(this)->sectionTour(key).empty();
+    return !sectionTour(key).empty();
 }
 
 void Welcome::walkthroughDue() {
@@ -658,7 +657,7 @@ void Welcome::guideTopic(const QString& id) {
             }
         });
     }
-    if (!h.tour.isEmpty() && !const_cast<Welcome*>(this)->sectionTour(h.tour).empty()) {
+    if (!h.tour.isEmpty() && !sectionTour(h.tour).empty()) {
         auto* walk = button("Walk me through it", "guidewalk");
         row->addWidget(walk);
         connect(walk, &QPushButton::clicked, this, [this, key = h.tour] {

@@ -94,7 +94,7 @@ private:
     };
     QWidget* find(const QString& id) const;
     std::vector<Step> firstTour();
-    std::vector<Step> sectionTour(const QString& key);
+    std::vector<Step> sectionTour(const QString& key) const;
     void showCalmParts();
     void placeCard(QWidget* el);
     void highlight(QWidget* el, int ms = 0);

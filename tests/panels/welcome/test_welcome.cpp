@@ -164,6 +164,16 @@ TEST(Tour, StepsAddLayersTravelReturnsAndTheLastStepLeavesTheCalmView) {
     EXPECT_FALSE(w.cardShown());
     EXPECT_EQ(p.key("toured"), "1");
     EXPECT_EQ(p.key("calm"), "0");
+
+    // A replay from the full page shows the calm view; skipping it goes back to the full page.
+    QTest::mouseClick(p.named<QPushButton>("tourreplay"), Qt::LeftButton);
+    EXPECT_TRUE(w.isCalm());
+    EXPECT_FALSE(p.shown("waysec"));
+    EXPECT_EQ(w.tourAt(), 0);
+    QTest::mouseClick(p.named<QPushButton>("tskip"), Qt::LeftButton);
+    EXPECT_FALSE(w.isCalm());
+    EXPECT_TRUE(p.shown("waysec"));
+    EXPECT_EQ(vm.layers(), DEFAULT_LAYERS);
 }
 
 TEST(Walkthroughs, NeverOnTheDayOfTheFirstTourAndEachOnce) {
