@@ -23,8 +23,10 @@ test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target caelora-bench
+	@cmake --build $(BUILD) -j $(JOBS) --target caelora-bench caelora-bench-welcome
 	$(BUILD)/bin/caelora-bench --benchmark_min_time=0.2
+	QT_SCALE_FACTOR=1 $(BUILD)/bin/caelora-bench-welcome --benchmark_min_time=0.2
+	QT_SCALE_FACTOR=2 $(BUILD)/bin/caelora-bench-welcome --benchmark_min_time=0.2 --benchmark_filter=OpenToday
 
 sanitize:
 	@$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DCAELORA_SANITIZE=ON"

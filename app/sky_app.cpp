@@ -16,10 +16,8 @@
 #include "view/theme.h"
 #include "app/view_model.h"
 
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -112,25 +110,6 @@ void SkyApp::buildPanelExtras() {
                                             "with a coffee: <b>%1</b>.").arg(SUPPORT_ADDRESS));
     support->setTextFormat(Qt::RichText);
     p.slot("support")->addWidget(support);
-
-    auto* credits = new QPushButton("Sources and credits");
-    credits->setObjectName("credits");
-    credits->setFlat(true);
-    p.slot("foot")->addWidget(credits);
-    connect(credits, &QPushButton::clicked, this, [this] {
-        auto* dlg = new QDialog(window_.get());
-        dlg->setObjectName("creditsdlg");
-        dlg->setWindowTitle("Sources and credits");
-        dlg->setAttribute(Qt::WA_DeleteOnClose);
-        auto* lay = new QVBoxLayout(dlg);
-        auto* text = new QTextBrowser(dlg);
-        const std::string_view c = creditsText();
-        text->setMarkdown(QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size())));
-        text->setOpenExternalLinks(false);
-        lay->addWidget(text);
-        dlg->resize(640, 560);
-        dlg->show();
-    });
 
     auto* stamp = note("stamp", QString::fromStdString(stampLine(cat_.build)));
     stamp->setStyleSheet("color:#6b7594;font-size:11px;");

@@ -21,6 +21,7 @@ namespace {
 constexpr std::string_view USAGE =
     "Usage: caelora-sky eval                 answer JSON request lines from standard input\n"
     "       caelora-sky calendar YEAR [--place LAT,LON | --place NAME] [--rule RULE] [--json | --ics]\n"
+    "       caelora-sky holds [--seed N] [--shuffles N]   the story's geometry against chance\n"
     "       caelora-sky --help | caelora-sky eval --help | caelora-sky calendar --help\n";
 
 constexpr std::string_view CALENDAR_HELP =

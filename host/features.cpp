@@ -1,12 +1,15 @@
 #include "host/features.h"
 
 #include "panels/days/days_install.h"
+#include "panels/guide/welcome.h"
+#include "panels/holds/holds_feature.h"
 #include "panels/layout/layout_install.h"
 #include "panels/map/sky_map.h"
 #include "panels/places/places_panel.h"
 #include "panels/reader/bible_reader.h"
 #include "panels/skies/skies_panel.h"
 #include "panels/story/story_install.h"
+#include "panels/today/today_card.h"
 #include "views/views_install.h"
 
 namespace caelora {
@@ -21,6 +24,9 @@ std::vector<Feature> programFeatures() {
         {"layout", installLayout},
         {"days", installDays, connectDays},
         {"story", installStory},
+        {"holds", installHolds, connectHolds},
+        {"today", installToday, connectToday},
+        {"guide", installWelcome, connectWelcome},
     };
 }
 

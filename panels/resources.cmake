@@ -23,3 +23,17 @@ endfunction()
 if(TARGET caelora_panels)
     caelora_panel_resources(caelora_panels)
 endif()
+
+# Our own texts of the welcome features: the "What holds up?" document, the panel's foot
+# notes and the Guide (content/holds.txt, content/foot, content/guide).
+function(caelora_text_resources target)
+    file(GLOB _guide CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/guide/* ${CMAKE_SOURCE_DIR}/content/foot/*)
+    qt_add_resources(${target} "${target}_texts"
+        PREFIX "/content"
+        BASE ${CMAKE_SOURCE_DIR}/content
+        FILES ${CMAKE_SOURCE_DIR}/content/holds.txt ${_guide})
+endfunction()
+
+if(TARGET caelora_panels)
+    caelora_text_resources(caelora_panels)
+endif()

@@ -35,6 +35,7 @@ struct Scene {
 struct SceneGroup {
     std::string label;
     std::vector<Scene> items;
+    bool showStatus = false;  // each row names its status (the checked scenes' verdicts)
 };
 
 // Note texts by key, as read from content/scenes/notes.json; a missing key has no note.

@@ -126,7 +126,8 @@ void SkiesPanel::addGroupRows(const SceneGroup& g) {
     for (const Scene& sc : g.items) {
         const QString key = QString::number(scen_.size());
         scen_.push_back(&sc);
-        const QString sub = sc.ref.empty() ? q(sc.place) : q(sc.ref) + " · " + q(sc.place);
+        QString sub = sc.ref.empty() ? q(sc.place) : q(sc.ref) + " · " + q(sc.place);
+        if (g.showStatus && !sc.status.empty()) sub = q(sc.status) + " · " + sub;
         auto* row = new SceneRow(key, q(sc.t), sub, q(sky::fmtYear(sc.y)));
         connect(row, &SceneRow::activated, this, &SkiesPanel::activate);
         list_->addWidget(row);
