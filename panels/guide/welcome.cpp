@@ -1,5 +1,8 @@
 #include "panels/guide/welcome.h"
 
+#include "panels/holds/holds_feature.h"
+#include "panels/story/story_mode.h"
+
 #include "app/calm_store.h"
 #include "app/controls.h"
 #include "app/keys.h"
@@ -685,6 +688,19 @@ void installWelcome(SkyApp& app) {
 void connectWelcome(SkyApp& app) {
     auto& w = app.services().need<Welcome>("Guide");
     if (auto* today = app.services().find<TodayCard>()) w.todayOpen = [today] { return today->isOpen(); };
+    if (auto* story = app.services().find<StoryMode>()) {
+        w.storyRunning = [story] { return story->active(); };
+        w.storyStart = [story] { story->storyStart(); };
+        story->openGuide = [&w] { w.storyGuide(); };
+        story->closeGuide = [&w] {
+            if (w.kind() == Welcome::Kind::story && w.cardShown()) w.tourEnd(false);
+        };
+        auto* guide = new QPushButton(QStringLiteral("How the Story works"));
+        guide->setObjectName(QStringLiteral("sguide"));
+        QObject::connect(guide, &QPushButton::clicked, guide, [&w] { w.storyGuide(); });
+        story->storyBar()->addWidget(guide);
+        if (auto* holds = app.services().find<HoldsCard>()) story->openHoldsUp = [holds] { holds->open(); };
+    }
     // The calm view hides what the other features added to the panel.
     if (w.isCalm()) w.enterCalm();
 }

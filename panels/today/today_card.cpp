@@ -1,4 +1,5 @@
 #include "panels/today/today_card.h"
+#include "panels/story/story_mode.h"
 
 #include "app/calm_store.h"
 #include "app/feature_links.h"
@@ -252,6 +253,7 @@ void installToday(SkyApp& app) {
 void connectToday(SkyApp& app) {
     auto& card = app.services().need<TodayCard>("Today");
     card.calendar = app.services().find<CalendarLines>();
+    if (auto* story = app.services().find<StoryMode>()) card.storyRunning = [story] { return story->active(); };
     if (auto* slot = app.window().findChild<QWidget*>("todayonslot")) card.placeTodayOn(slot);
     else app.panel().slot("timessec")->addWidget(card.todayOnBox());
 }
