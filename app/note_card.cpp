@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -58,7 +60,17 @@ NoteCard::NoteCard(QWidget* stage) : QWidget(stage) {
     status_->setWordWrap(false);
     lay->addWidget(status_, 0, Qt::AlignLeft);
     note_ = textLabel("scnote", this);
-    lay->addWidget(note_);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    noteScroll_ = new QScrollArea(this);
+    noteScroll_->setObjectName("scnotescroll");
+    noteScroll_->setFrameShape(QFrame::NoFrame);
+    noteScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    noteScroll_->setWidgetResizable(true);
+    noteScroll_->setStyleSheet("#scnotescroll{background:transparent;}");
+    noteScroll_->viewport()->setAutoFillBackground(false);
+    noteScroll_->setWidget(note_);
+    note_->setAutoFillBackground(false);
+    lay->addWidget(noteScroll_);
 
     connect(close_, &QToolButton::clicked, this, &QWidget::hide);
     // The stage's size changes (window resize, panel hidden): stay inside it.
@@ -77,7 +89,7 @@ void NoteCard::showCard(const std::optional<SceneCard>& card) {
     status_->setText(QString::fromStdString(card->status));
     status_->setVisible(!card->status.empty());
     note_->setText(QString::fromStdString(card->note));
-    adjustSize();
+    fitNote();
     const QSize area = parentWidget() ? parentWidget()->size() : size();
     move(keepInside(HOME, size(), area));
     show();
@@ -102,6 +114,22 @@ void NoteCard::mouseReleaseEvent(QMouseEvent* e) {
     grab_.reset();
     setCursor(Qt::OpenHandCursor);
     e->accept();
+}
+
+void NoteCard::fitNote() {
+    // The note's whole height at the card's width; past the card's limit it scrolls.
+    const QMargins m = layout()->contentsMargins();
+    const int noteWidth = WIDTH - m.left() - m.right() - noteScroll_->verticalScrollBar()->sizeHint().width();
+    const int noteH = note_->heightForWidth(noteWidth);
+    note_->setFixedWidth(noteWidth);
+    noteScroll_->setFixedHeight(0);
+    adjustSize();
+    const int rest = sizeHint().height();
+    const int stageH = parentWidget() ? parentWidget()->height() - HOME.y() - 8 : MAX_HEIGHT;
+    const int limit = std::max(rest + 60, std::min(MAX_HEIGHT, stageH));
+    noteScroll_->setFixedHeight(std::max(0, std::min(noteH, limit - rest)));
+    noteScroll_->verticalScrollBar()->setValue(0);
+    adjustSize();
 }
 
 bool NoteCard::eventFilter(QObject* obj, QEvent* ev) {

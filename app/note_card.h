@@ -1,6 +1,7 @@
 // The scene card `scard` over the sky: reference, title, status pill and note, with a close
 // button. It can be dragged aside by any part but its button and stays inside the stage; a
-// new note brings it back to its home position.
+// new note brings it back to its home position. A long note (a feast's runs to about 1,200
+// characters) scrolls inside the card, which never grows past MAX_HEIGHT or the stage.
 #pragma once
 
 
@@ -11,6 +12,7 @@
 #include <string>
 
 class QLabel;
+class QScrollArea;
 class QToolButton;
 
 namespace caelora {
@@ -28,6 +30,7 @@ class NoteCard : public QWidget {
 public:
     static constexpr QPoint HOME{52, 40};  // below the compass tape, right of the panel button
     static constexpr int WIDTH = 320;
+    static constexpr int MAX_HEIGHT = 440;
 
     explicit NoteCard(QWidget* stage = nullptr);
 
@@ -41,11 +44,14 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
+    void fitNote();
+
     QToolButton* close_;
     QLabel* ref_;
     QLabel* title_;
     QLabel* status_;
     QLabel* note_;
+    QScrollArea* noteScroll_;
     std::optional<QPoint> grab_;  // where the card was taken, in its own coordinates
 };
 
