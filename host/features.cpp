@@ -3,6 +3,7 @@
 #include "panels/layout/layout_install.h"
 #include "panels/places/places_panel.h"
 #include "panels/skies/skies_panel.h"
+#include "panels/times/times_install.h"
 #include "views/views_install.h"
 
 namespace caelora {
@@ -12,6 +13,7 @@ std::vector<Feature> programFeatures() {
         {"views", installViews},
         {"places", installPlacesPanel},
         {"skies", installTravel, connectTravel},
+        {"times", installTimes, connectTimes},
         {"layout", installLayout},
     };
 }
