@@ -52,7 +52,8 @@ std::string usageText() {
     return "Usage: caelora [--tv] [--settings DIR]\n"
            "       caelora --screenshot FILE.png [--size WxH] [--place NAME | --place LAT,LON]\n"
            "               [--at YYYY-MM-DDTHH:MM] [--view camera|dome|orbit|ring] [--az DEG]\n"
-           "               [--alt DEG] [--fov DEG] [--layer KEY=on|off ...] [--open SECTION ...] [--tv]\n"
+           "               [--alt DEG] [--fov DEG] [--layer KEY=on|off ...] [--open SECTION ...]\n"
+           "               [--month-rule RULE] [--tv]\n"
            "               [--settings DIR]\n"
            "       caelora --list-ids [--settings DIR]\n"
            "\n"
@@ -67,6 +68,8 @@ std::string usageText() {
            "                  twi dstars grid ecl eq ruler facing twinkle trails tape\n"
            "  --open SECTION  open a panel section by its id before painting (repeatable), e.g.\n"
            "                  timessec, jumpsec, placesec, datesec, waysec, showsec\n"
+           "  --month-rule RULE  count the calendar's months by RULE: observed observedLeap fixed\n"
+           "                  enochA enochB (default observed)\n"
            "  --list-ids      print the id of every named widget of the window, one per line\n"
            "  --help          this text\n";
 }
@@ -97,6 +100,10 @@ CliParse parseCli(const std::vector<std::string>& args) {
         } else if (a == "--open") {
             if (!value(v) || v.empty() || v.starts_with("--")) return bad(a, "expected a section id");
             o.shot.open.push_back(QString::fromStdString(v));
+            shotOnly = true, shotOnlyName = a;
+        } else if (a == "--month-rule") {
+            if (!value(v) || v.empty() || v.starts_with("--")) return bad(a, "expected a month rule");
+            o.shot.monthRule = v;
             shotOnly = true, shotOnlyName = a;
         } else if (a == "--tv") {
             o.tv = true;
