@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -200,6 +201,9 @@ TimesPanel::TimesPanel(ViewModel& vm, const Catalogue& cat, VerseLinks& links, C
     ruleRow->addWidget(ruleLabel);
     mrule_ = new QComboBox;
     mrule_->setObjectName("mrule");
+    // The longest choice must not widen the panel.
+    mrule_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    mrule_->setMinimumContentsLength(12);
     auto* model = new QStandardItemModel(mrule_);
     for (const RuleChoice& c : RULES) {
         if (c.group) {
@@ -371,6 +375,7 @@ QWidget* TimesPanel::buildRow(const sky::YearListRow& r, bool isNext, bool open)
     top->addWidget(tag);
     auto* title = new QLabel(name);
     title->setObjectName("upname");
+    title->setWordWrap(true);
     title->setStyleSheet("color:#e8ecf8;");
     top->addWidget(title, 1);
 
@@ -397,6 +402,7 @@ QWidget* TimesPanel::buildRow(const sky::YearListRow& r, bool isNext, bool open)
     auto* date = new QLabel(second);
     date->setObjectName("update");
     date->setTextFormat(Qt::RichText);
+    date->setWordWrap(true);
     v->addWidget(date);
 
     if (versesBtn) {
@@ -413,6 +419,7 @@ QWidget* TimesPanel::buildRow(const sky::YearListRow& r, bool isNext, bool open)
                                    (fv.role == FeastRole::Command ? "the appointed day" : "read alongside") + "</span>");
             ref->setObjectName("upref");
             ref->setTextFormat(Qt::RichText);
+            ref->setWordWrap(true);
             head->addWidget(ref, 1);
             head->addWidget(crefBtn(QString::fromStdString(fv.verse.ref), links_));
             bl->addLayout(head);
@@ -485,9 +492,15 @@ void TimesPanel::renderUpcoming(bool scroll) {
         listLay_->insertWidget(at++, w);
     }
     if (scroll && nextRow) {
-        listBody_->adjustSize();
-        listLay_->activate();
-        uplist_->verticalScrollBar()->setValue(std::max(0, nextRow->y() - 6));
+        // After the new rows are laid out: the next row 6 pixels below the list's top.
+        QPointer<QWidget> target = nextRow;
+        const auto place = [this, target] {
+            if (!target) return;
+            listLay_->activate();
+            uplist_->verticalScrollBar()->setValue(std::max(0, target->y() - 6));
+        };
+        place();
+        QTimer::singleShot(0, this, place);
     }
 }
 
