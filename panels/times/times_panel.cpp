@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -92,14 +93,25 @@ constexpr const char* HOW_WORKED_OUT =
     "Moon's phases come from the same model that draws the sky: a seen new moon is the first evening a crescent passes "
     "Yallop's visibility test at your place, which the real Moon, the weather and the eye can move by a day.";
 
-constexpr const char* ROW_STYLE =
-    "QFrame#uprow{border-radius:6px;padding:2px;}"
-    "QFrame#uprow:focus{background:rgba(111,168,238,40);}"
-    "QFrame#uprow[upstate=\"past\"] QLabel{color:#6b7594;}"
-    "QFrame#uprow[upstate=\"now\"]{background:rgba(242,194,100,30);border:1px solid #6b5a2e;}"
-    "QFrame#uprow[upstate=\"next\"]{border:1px solid #2b3552;}"
-    "QLabel#updist{color:#9aa6c6;font-size:11px;}"
-    "QLabel#update{color:#9aa6c6;font-size:11px;}";
+// Row colours by palette: a style sheet would be polished anew for every widget of every row.
+const QColor INK{0xe8, 0xec, 0xf8};
+const QColor DIM{0x9a, 0xa6, 0xc6};
+const QColor PAST{0x6b, 0x75, 0x94};
+const QColor CHURCH{0x6f, 0xa8, 0xee};
+const QColor JEWISH{0xf2, 0xc2, 0x64};
+
+void colour(QWidget* w, const QColor& c, QPalette::ColorRole role = QPalette::WindowText) {
+    QPalette p = w->palette();
+    p.setColor(role, c);
+    if (role == QPalette::WindowText) p.setColor(QPalette::Text, c);
+    w->setPalette(p);
+}
+
+void smaller(QWidget* w) {
+    QFont f = w->font();
+    f.setPointSizeF(f.pointSizeF() * 0.85);
+    w->setFont(f);
+}
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -180,7 +192,6 @@ TimesPanel::TimesPanel(ViewModel& vm, const Catalogue& cat, VerseLinks& links, C
     uplist_->setMinimumHeight(220);
     uplist_->setMaximumHeight(340);
     listBody_ = new QWidget;
-    listBody_->setStyleSheet(ROW_STYLE);
     listLay_ = new QVBoxLayout(listBody_);
     listLay_->setContentsMargins(0, 0, 0, 0);
     listLay_->setSpacing(2);
@@ -305,6 +316,9 @@ QString TimesPanel::key() const {
 void TimesPanel::scheduleUpcoming() {
     if (tooFast()) {
         upnote_->setText("paused at this Play speed");
+        upKey_.clear();  // at a slower speed the list and its note come back
+        delay_.stop();
+        maxWait_.stop();
         return;
     }
     if (key() == upKey_) return;
@@ -326,11 +340,17 @@ void TimesPanel::update() {
     upKey_ = k;
     const ViewState& s = vm_.state();
     try {
-        rows_ = sky::yearList(s.jdUT, s.lat, s.lon, "sunday");
+        std::vector<sky::YearListRow> rows = sky::yearList(s.jdUT, s.lat, s.lon, "sunday");
+        // Most updates are the hour turning: the same rows at the same distances need no new widgets.
+        const bool same = !stale_ && rows.size() == rows_.size() && !listBody_->findChildren<QWidget*>().isEmpty() &&
+                          std::equal(rows.begin(), rows.end(), rows_.begin(), [](const auto& a, const auto& b) {
+                              return a.id == b.id && a.kind == b.kind && a.day == b.day && a.days == b.days;
+                          });
+        rows_ = std::move(rows);
         stale_ = false;
         upnote_->setText(rows_.empty() ? QString()
                                        : q(sky::fmtYear(sky::calOfDay(rows_.front().day).Y)) + " · past dates greyed");
-        renderUpcoming(dayChanged);
+        if (!same) renderUpcoming(dayChanged);
     } catch (const sky::SkyError&) {
         upnote_->setText("not available for this date");
         // The old rows stay in view, but they belong to another year, rule or place.
@@ -352,6 +372,7 @@ void TimesPanel::ruleChanged(int index) {
 
 QWidget* TimesPanel::buildRow(const sky::YearListRow& r, bool isNext, bool open) {
     const bool church = r.kind == "church";
+    const bool past = r.days < 0;
     const std::string id(r.id);
     const std::string_view shortName = upName(r.id);
     const QString name = q(shortName.empty() ? r.name : shortName);
@@ -359,11 +380,19 @@ QWidget* TimesPanel::buildRow(const sky::YearListRow& r, bool isNext, bool open)
     auto* row = new UpRow;
     row->setObjectName("uprow");
     row->setProperty("rowid", QString::fromStdString(id));
-    row->setProperty("upstate", r.days < 0 ? "past" : r.days == 0 ? "now" : isNext ? "next" : "");
+    row->setProperty("upstate", past ? "past" : r.days == 0 ? "now" : isNext ? "next" : "");
     row->setProperty("next", isNext);
     row->setFocusPolicy(Qt::StrongFocus);
     row->setCursor(Qt::PointingHandCursor);
     row->setToolTip("Jump to " + name);
+    if (r.days == 0) {
+        row->setAutoFillBackground(true);
+        colour(row, QColor(242, 194, 100, 36), QPalette::Window);
+    }
+    if (isNext) {
+        row->setFrameShape(QFrame::Box);
+        colour(row, QColor(0x6b, 0x5a, 0x2e));
+    }
     auto* v = new QVBoxLayout(row);
     v->setContentsMargins(6, 3, 6, 3);
     v->setSpacing(1);
@@ -371,12 +400,13 @@ QWidget* TimesPanel::buildRow(const sky::YearListRow& r, bool isNext, bool open)
     auto* top = new QHBoxLayout;
     auto* tag = new QLabel(church ? "✝" : "✡");
     tag->setObjectName("uptag");
-    tag->setStyleSheet(church ? "color:#6fa8ee;" : "color:#f2c264;");
+    colour(tag, past ? PAST : church ? CHURCH : JEWISH);
     top->addWidget(tag);
     auto* title = new QLabel(name);
     title->setObjectName("upname");
-    title->setWordWrap(true);
-    title->setStyleSheet("color:#e8ecf8;");
+    // Short texts on one line: a wrapped label costs a layout pass per width asked.
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    colour(title, past ? PAST : INK);
     top->addWidget(title, 1);
 
     const auto verses = cat_.feastVersesOf(r.id);
@@ -393,49 +423,68 @@ QWidget* TimesPanel::buildRow(const sky::YearListRow& r, bool isNext, bool open)
     }
     auto* dist = new QLabel(distance(r.days));
     dist->setObjectName("updist");
+    colour(dist, past ? PAST : DIM);
+    smaller(dist);
     top->addWidget(dist);
     v->addLayout(top);
 
-    QString second = q(civilStr(r.day)).toHtmlEscaped();
+    // Rich text only where the kinship note needs its italics: plain labels lay out faster.
+    QString second = q(civilStr(r.day));
+    bool rich = false;
     for (const Kin& k : UPKIN)
-        if (k.id == r.id) second += " · <i>" + q(k.note).toHtmlEscaped() + "</i>";
+        if (k.id == r.id) {
+            second = second.toHtmlEscaped() + " · <i>" + q(k.note).toHtmlEscaped() + "</i>";
+            rich = true;
+        }
     auto* date = new QLabel(second);
     date->setObjectName("update");
-    date->setTextFormat(Qt::RichText);
-    date->setWordWrap(true);
+    date->setTextFormat(rich ? Qt::RichText : Qt::PlainText);
+    date->setWordWrap(rich);
+    if (!rich) date->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    colour(date, past ? PAST : DIM);
+    smaller(date);
     v->addWidget(date);
 
     if (versesBtn) {
-        auto* box = new VerseBox;
-        box->setObjectName("upversebox");
-        box->setCursor(Qt::ArrowCursor);
-        auto* bl = new QVBoxLayout(box);
-        bl->setContentsMargins(14, 2, 0, 4);
-        bl->setSpacing(2);
-        for (const FeastVerse& fv : verses) {
-            auto* head = new QHBoxLayout;
-            auto* ref = new QLabel("<b>" + QString::fromStdString(fv.verse.ref).toHtmlEscaped() +
-                                   "</b> <span style=\"color:#8f9ab8\">" +
-                                   (fv.role == FeastRole::Command ? "the appointed day" : "read alongside") + "</span>");
-            ref->setObjectName("upref");
-            ref->setTextFormat(Qt::RichText);
-            ref->setWordWrap(true);
-            head->addWidget(ref, 1);
-            head->addWidget(crefBtn(QString::fromStdString(fv.verse.ref), links_));
-            bl->addLayout(head);
-            auto* text = new QLabel(vtext(fv.verse, links_.trans));
-            text->setObjectName("upvtext");
-            text->setTextFormat(Qt::RichText);
-            text->setWordWrap(true);
-            bl->addWidget(text);
-        }
-        bl->addWidget(label("upvclose", q(translationName(links_.trans)) + ". A choice of passages for reflection, not a finding.",
-                            "color:#6b7594;font-size:11px;"));
-        box->setVisible(open);
-        v->addWidget(box);
-        connect(versesBtn, &QToolButton::toggled, this, [this, box, id](bool on) {
+        // The box is built when first opened: most rows stay closed.
+        const auto makeBox = [this, verses, v] {
+            auto* box = new VerseBox;
+            box->setObjectName("upversebox");
+            box->setCursor(Qt::ArrowCursor);
+            auto* bl = new QVBoxLayout(box);
+            bl->setContentsMargins(14, 2, 0, 4);
+            bl->setSpacing(2);
+            for (const FeastVerse& fv : verses) {
+                auto* head = new QHBoxLayout;
+                auto* ref = new QLabel("<b>" + QString::fromStdString(fv.verse.ref).toHtmlEscaped() +
+                                       "</b> <span style=\"color:#8f9ab8\">" +
+                                       (fv.role == FeastRole::Command ? "the appointed day" : "read alongside") +
+                                       "</span>");
+                ref->setObjectName("upref");
+                ref->setTextFormat(Qt::RichText);
+                ref->setWordWrap(true);
+                head->addWidget(ref, 1);
+                head->addWidget(crefBtn(QString::fromStdString(fv.verse.ref), links_));
+                bl->addLayout(head);
+                auto* text = new QLabel(vtext(fv.verse, links_.trans));
+                text->setObjectName("upvtext");
+                text->setTextFormat(Qt::RichText);
+                text->setWordWrap(true);
+                bl->addWidget(text);
+            }
+            auto* close = label("upvclose", q(translationName(links_.trans)) +
+                                                ". A choice of passages for reflection, not a finding.");
+            colour(close, PAST);
+            smaller(close);
+            bl->addWidget(close);
+            v->addWidget(box);
+            return box;
+        };
+        QWidget* box = open ? makeBox() : nullptr;
+        connect(versesBtn, &QToolButton::toggled, this, [this, box, id, makeBox](bool on) mutable {
             upOpen_[id] = on;
-            box->setVisible(on);
+            if (!box && on) box = makeBox();
+            if (box) box->setVisible(on);
         });
     }
 
