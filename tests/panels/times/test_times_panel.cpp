@@ -290,3 +290,19 @@ TEST(TimesPanel, ExportWritesTheYearOnScreenAndAFailureKeepsTheOldFile) {
     QTest::mouseClick(named<QPushButton>(f.panel, "upics"), Qt::LeftButton);
     EXPECT_EQ(failed.count(), 1);
 }
+
+TEST(TimesPanel, FasterThanTenDaysASecondTheListAndTheLinesPause) {
+    TimesFixture f;
+    f.vm.setSpeed(SPEEDS[7].secPerSec);  // 1 month / s
+    f.vm.setPlay(true, 1);
+    f.panel.scheduleUpcoming();
+    EXPECT_EQ(named<QLabel>(f.panel, "upnote")->text(), "paused at this Play speed");
+    EXPECT_FALSE(f.panel.updatePending());
+    EXPECT_TRUE(f.panel.hebrewLine().isEmpty());
+    EXPECT_TRUE(f.panel.seasonLine().isEmpty());
+    // Stopped again, the same moment brings the year back.
+    f.vm.setPlay(false, 1);
+    f.refresh();
+    EXPECT_EQ(named<QLabel>(f.panel, "upnote")->text(), "AD 2024 · past dates greyed");
+    EXPECT_TRUE(f.panel.hebrewLine().startsWith("Hebrew date: "));
+}
