@@ -103,8 +103,23 @@ void BM_TimesPanelUpdateWarm(benchmark::State& st) {
 }
 BENCHMARK(BM_TimesPanelUpdateWarm)->Unit(benchmark::kMillisecond);
 
-// A new day in a cached year: every row is built again and the list scrolls.
+// A new day in a cached year, the Sabbath row unchanged: distances and marks move in place.
 void BM_TimesPanelUpdateWarmNewDay(benchmark::State& st) {
+    TimesBench& b = bench();
+    b.vm.setLatLon(31.78, 35.21);
+    const double days[] = {sky::jdFromCal(2024, 6, 3, 12), sky::jdFromCal(2024, 6, 4, 12)};
+    b.vm.setJd(days[1]);
+    b.update();
+    int k = 0;
+    for (auto _ : st) {
+        b.vm.setJd(days[k++ & 1]);
+        b.update();
+    }
+}
+BENCHMARK(BM_TimesPanelUpdateWarmNewDay)->Unit(benchmark::kMillisecond);
+
+// A new day that moves the Sabbath row (once a week): every row is built again and the list scrolls.
+void BM_TimesPanelUpdateWarmRebuild(benchmark::State& st) {
     TimesBench& b = bench();
     b.vm.setLatLon(31.78, 35.21);
     const double days[] = {sky::jdFromCal(2024, 6, 1, 12), sky::jdFromCal(2024, 6, 2, 12)};
@@ -116,7 +131,7 @@ void BM_TimesPanelUpdateWarmNewDay(benchmark::State& st) {
         b.update();
     }
 }
-BENCHMARK(BM_TimesPanelUpdateWarmNewDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimesPanelUpdateWarmRebuild)->Unit(benchmark::kMillisecond);
 
 void BM_JumpToFestivalColdYear(benchmark::State& st) {
     TimesBench& b = bench();

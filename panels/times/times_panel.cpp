@@ -287,7 +287,10 @@ TimesPanel::TimesPanel(ViewModel& vm, const Catalogue& cat, VerseLinks& links, C
         showRule();
         scheduleUpcoming();
     });
-    links_.transChanged.add(0, [this] { renderUpcoming(false); });
+    links_.transChanged.add(0, [this] {
+        rebuild_ = true;
+        renderUpcoming(false);
+    });
 }
 
 TimesPanel::~TimesPanel() = default;
@@ -370,9 +373,23 @@ void TimesPanel::ruleChanged(int index) {
     scheduleUpcoming();
 }
 
-QWidget* TimesPanel::buildRow(const sky::YearListRow& r, bool isNext, bool open) {
-    const bool church = r.kind == "church";
+void TimesPanel::styleRow(const RowParts& p, const sky::YearListRow& r, bool isNext) {
     const bool past = r.days < 0;
+    p.row->setProperty("upstate", past ? "past" : r.days == 0 ? "now" : isNext ? "next" : "");
+    p.row->setProperty("next", isNext);
+    p.row->setAutoFillBackground(r.days == 0);
+    if (r.days == 0) colour(p.row, QColor(242, 194, 100, 36), QPalette::Window);
+    p.row->setFrameShape(isNext ? QFrame::Box : QFrame::NoFrame);
+    if (isNext) colour(p.row, QColor(0x6b, 0x5a, 0x2e));
+    colour(p.tag, past ? PAST : p.church ? CHURCH : JEWISH);
+    colour(p.title, past ? PAST : INK);
+    p.dist->setText(distance(r.days));
+    colour(p.dist, past ? PAST : DIM);
+    colour(p.date, past ? PAST : DIM);
+}
+
+TimesPanel::RowParts TimesPanel::buildRow(const sky::YearListRow& r, bool isNext, bool open) {
+    const bool church = r.kind == "church";
     const std::string id(r.id);
     const std::string_view shortName = upName(r.id);
     const QString name = q(shortName.empty() ? r.name : shortName);
@@ -380,19 +397,9 @@ QWidget* TimesPanel::buildRow(const sky::YearListRow& r, bool isNext, bool open)
     auto* row = new UpRow;
     row->setObjectName("uprow");
     row->setProperty("rowid", QString::fromStdString(id));
-    row->setProperty("upstate", past ? "past" : r.days == 0 ? "now" : isNext ? "next" : "");
-    row->setProperty("next", isNext);
     row->setFocusPolicy(Qt::StrongFocus);
     row->setCursor(Qt::PointingHandCursor);
     row->setToolTip("Jump to " + name);
-    if (r.days == 0) {
-        row->setAutoFillBackground(true);
-        colour(row, QColor(242, 194, 100, 36), QPalette::Window);
-    }
-    if (isNext) {
-        row->setFrameShape(QFrame::Box);
-        colour(row, QColor(0x6b, 0x5a, 0x2e));
-    }
     auto* v = new QVBoxLayout(row);
     v->setContentsMargins(6, 3, 6, 3);
     v->setSpacing(1);
@@ -400,13 +407,11 @@ QWidget* TimesPanel::buildRow(const sky::YearListRow& r, bool isNext, bool open)
     auto* top = new QHBoxLayout;
     auto* tag = new QLabel(church ? "✝" : "✡");
     tag->setObjectName("uptag");
-    colour(tag, past ? PAST : church ? CHURCH : JEWISH);
     top->addWidget(tag);
     auto* title = new QLabel(name);
     title->setObjectName("upname");
     // Short texts on one line: a wrapped label costs a layout pass per width asked.
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    colour(title, past ? PAST : INK);
     top->addWidget(title, 1);
 
     const auto verses = cat_.feastVersesOf(r.id);
@@ -421,9 +426,8 @@ QWidget* TimesPanel::buildRow(const sky::YearListRow& r, bool isNext, bool open)
         versesBtn->setToolTip("Verses to read as this day approaches or after it has passed");
         top->addWidget(versesBtn);
     }
-    auto* dist = new QLabel(distance(r.days));
+    auto* dist = new QLabel;
     dist->setObjectName("updist");
-    colour(dist, past ? PAST : DIM);
     smaller(dist);
     top->addWidget(dist);
     v->addLayout(top);
@@ -441,7 +445,6 @@ QWidget* TimesPanel::buildRow(const sky::YearListRow& r, bool isNext, bool open)
     date->setTextFormat(rich ? Qt::RichText : Qt::PlainText);
     date->setWordWrap(rich);
     if (!rich) date->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    colour(date, past ? PAST : DIM);
     smaller(date);
     v->addWidget(date);
 
@@ -504,22 +507,12 @@ QWidget* TimesPanel::buildRow(const sky::YearListRow& r, bool isNext, bool open)
         if (runJump) runJump(go);
         else go();
     };
-    return row;
+    RowParts parts{row, tag, title, dist, date, versesBtn, church, id, r.day};
+    styleRow(parts, r, isNext);
+    return parts;
 }
 
 void TimesPanel::renderUpcoming(bool scroll) {
-    while (listLay_->count() > 1) {
-        QLayoutItem* it = listLay_->takeAt(0);
-        if (QWidget* w = it->widget()) {
-            // Out of the list at once; deleted later, as the row may be running its own click.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete it;
-    }
-    listBody_->setEnabled(!stale_);
-
     std::vector<const sky::YearListRow*> kept;
     for (const sky::YearListRow& r : rows_)
         if ((r.kind == "church" && upc_->isChecked()) || (r.kind == "jewish" && upj_->isChecked())) kept.push_back(&r);
@@ -531,14 +524,44 @@ void TimesPanel::renderUpcoming(bool scroll) {
         if (!firstComing && r->days >= 0 && r->id != "sabbath") firstComing = r;
         if (r->days >= -14 && r->days < 0) justPassed = r;
     }
-    QWidget* nextRow = nullptr;
-    int at = 0;
-    for (const sky::YearListRow* r : kept) {
+    const auto openOf = [&](const sky::YearListRow* r) {
         const auto choice = upOpen_.find(std::string(r->id));
-        const bool open = choice != upOpen_.end() ? choice->second : (r == firstComing || r == justPassed);
-        QWidget* w = buildRow(*r, r == next, open);
-        if (r == next) nextRow = w;
-        listLay_->insertWidget(at++, w);
+        return choice != upOpen_.end() ? choice->second : (r == firstComing || r == justPassed);
+    };
+
+    // The same days as shown, with their verses as they stand: only distances and marks move.
+    bool inPlace = !rebuild_ && !stale_ && shown_.size() == kept.size();
+    for (std::size_t i = 0; inPlace && i < kept.size(); ++i) {
+        const RowParts& p = shown_[i];
+        inPlace = p.id == kept[i]->id && p.day == kept[i]->day && (!p.verses || p.verses->isChecked() == openOf(kept[i]));
+    }
+    rebuild_ = false;
+    listBody_->setEnabled(!stale_);
+
+    QWidget* nextRow = nullptr;
+    if (inPlace) {
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            styleRow(shown_[i], *kept[i], kept[i] == next);
+            if (kept[i] == next) nextRow = shown_[i].row;
+        }
+    } else {
+        shown_.clear();
+        while (listLay_->count() > 1) {
+            QLayoutItem* it = listLay_->takeAt(0);
+            if (QWidget* w = it->widget()) {
+                // Out of the list at once; deleted later, as the row may be running its own click.
+                w->hide();
+                w->setParent(nullptr);
+                w->deleteLater();
+            }
+            delete it;
+        }
+        int at = 0;
+        for (const sky::YearListRow* r : kept) {
+            shown_.push_back(buildRow(*r, r == next, openOf(r)));
+            if (r == next) nextRow = shown_.back().row;
+            listLay_->insertWidget(at++, shown_.back().row);
+        }
     }
     if (scroll && nextRow) {
         // After the new rows are laid out: the next row 6 pixels below the list's top.

@@ -21,8 +21,10 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QFrame;
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 
 namespace caelora {
@@ -75,7 +77,17 @@ private:
     void ruleChanged(int index);
     QString key() const;
     bool tooFast() const;
-    QWidget* buildRow(const sky::YearListRow& r, bool isNext, bool open);
+    // The widgets of a row shown, for an update that only moves the day.
+    struct RowParts {
+        QFrame* row = nullptr;
+        QLabel *tag = nullptr, *title = nullptr, *dist = nullptr, *date = nullptr;
+        QToolButton* verses = nullptr;
+        bool church = false;
+        std::string id;
+        int day = 0;
+    };
+    RowParts buildRow(const sky::YearListRow& r, bool isNext, bool open);
+    static void styleRow(const RowParts& p, const sky::YearListRow& r, bool isNext);
 
     ViewModel& vm_;
     const Catalogue& cat_;
@@ -98,6 +110,8 @@ private:
     QString upKey_;
     QTimer delay_, maxWait_;
     bool stale_ = false;  // the last update failed: the rows shown are old
+    std::vector<RowParts> shown_;
+    bool rebuild_ = false;  // the next render builds every row (the translation changed)
 };
 
 } // namespace caelora
