@@ -1,5 +1,7 @@
 #include "app/screenshot.h"
 
+#include "skylib/biblical.h"
+
 #include "data/catalogue.h"
 #include "data/places.h"
 #include "sky/city_search.h"
@@ -56,6 +58,11 @@ std::optional<QString> applyShotOptions(SkyApp& app, const ShotOptions& o) {
         for (const LayerInfo& L : LAYERS)
             if (L.key == key) layers.*L.flag = on;
     vm.setLayers(layers);
+    if (o.monthRule) {
+        if (!sky::monthRuleNamed(*o.monthRule))
+            return "--month-rule: no month rule \"" + QString::fromStdString(*o.monthRule) + "\"";
+        sky::setMonthRule(*o.monthRule);
+    }
     for (const QString& id : o.open) {
         Section* sec = nullptr;
         for (Section* s : app.panel().sections())

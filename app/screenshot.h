@@ -25,6 +25,7 @@ struct ShotOptions {
     std::optional<double> az, alt, fov;
     std::vector<std::pair<std::string, bool>> layers;
     std::vector<QString> open;         // panel sections to open, by id ("timessec")
+    std::optional<std::string> monthRule;  // the calendar's month rule ("observed", "fixed" ...)
 };
 
 // Applies the options after the start-up sequence; an error text when a value cannot be

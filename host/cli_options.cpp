@@ -53,7 +53,7 @@ std::string usageText() {
            "       caelora --screenshot FILE.png [--size WxH] [--place NAME | --place LAT,LON]\n"
            "               [--at YYYY-MM-DDTHH:MM] [--view camera|dome|orbit|ring] [--az DEG]\n"
            "               [--alt DEG] [--fov DEG] [--layer KEY=on|off ...] [--open SECTION ...] [--tv]\n"
-           "               [--story N]\n"
+           "               [--story N] [--month-rule RULE]\n"
            "               [--settings DIR]\n"
            "       caelora --list-ids [--settings DIR]\n"
            "\n"
@@ -70,6 +70,8 @@ std::string usageText() {
            "                  timessec, jumpsec, placesec, datesec, waysec, showsec\n"
            "  --story N       paint story mode at step N: 0 the introduction, 1 to 12 the chapters\n"
            "                  (Virgo to Leo), 13 the closing card\n"
+           "  --month-rule RULE  count the calendar's months by RULE: observed observedLeap fixed\n"
+           "                  enochA enochB (default observed)\n"
            "  --list-ids      print the id of every named widget of the window, one per line\n"
            "  --help          this text\n"
            "\n"
@@ -109,6 +111,9 @@ CliParse parseCli(const std::vector<std::string>& args) {
             if (!value(v) || !toDouble(v, d) || d != std::floor(d) || d < 0 || d > 13)
                 return bad(a, "expected a step from 0 to 13, got '" + v + "'");
             o.story = static_cast<int>(d);
+        } else if (a == "--month-rule") {
+            if (!value(v) || v.empty() || v.starts_with("--")) return bad(a, "expected a month rule");
+            o.shot.monthRule = v;
             shotOnly = true, shotOnlyName = a;
         } else if (a == "--tv") {
             o.tv = true;

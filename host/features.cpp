@@ -10,6 +10,7 @@
 #include "panels/skies/skies_panel.h"
 #include "panels/story/story_install.h"
 #include "panels/today/today_card.h"
+#include "panels/times/times_install.h"
 #include "views/views_install.h"
 
 namespace caelora {
@@ -21,6 +22,7 @@ std::vector<Feature> programFeatures() {
         {"map", installMap},
         {"places", installPlacesPanel},
         {"skies", installTravel, connectTravel},
+        {"times", installTimes, connectTimes},
         {"layout", installLayout},
         {"days", installDays, connectDays},
         {"story", installStory},
