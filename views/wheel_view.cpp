@@ -595,9 +595,12 @@ QString Layout::turningAndTime() {
 
 void Layout::timeRing(double seamNow, double turnUt, bool fromMyDays, const std::optional<MyStoryInfo>& info,
                       const QString& otherName) {
-    const std::optional<double> creO = days_->epochJd ? days_->epochJd() : std::nullopt;
-    const std::optional<double> birthO = days_->lapJdOf ? days_->lapJdOf("venus-jupiter-2bc") : std::nullopt;
-    if (!creO || !birthO || !finite(*creO) || !finite(*birthO)) return;
+    // Either function missing, or without an answer: the ring is not shown.
+    double cre = 0, ut0 = 0;
+    if (const auto v = days_->epochJd ? days_->epochJd() : std::nullopt; v && finite(*v)) cre = *v;
+    else return;
+    if (const auto v = days_->lapJdOf ? days_->lapJdOf("venus-jupiter-2bc") : std::nullopt; v && finite(*v)) ut0 = *v;
+    else return;
     const std::string key = days_->epochKey ? days_->epochKey() : std::string();
     const CountEpoch* epoch = sc_.cat->twoCounts.epoch(key);
     const QString epochName = key == "creation" ? QStringLiteral("CREATION")
@@ -605,7 +608,7 @@ void Layout::timeRing(double seamNow, double turnUt, bool fromMyDays, const std:
     const CountWords& words = sc_.cat->twoCounts.words;
 
     constexpr double MX = 7000 * 365.25;
-    const double cre = creO.value_or(0), endU = cre + MX, ut0 = birthO.value_or(0);
+    const double endU = cre + MX;
     if (ut0 < cre || ut0 > endU) {
         timeNote_ = QStringLiteral(" The time ring is not drawn: Jesus' birth lies outside the 7,000 years counted from ") +
                     (epoch ? qs(epoch->label) : qs(key)) + QLatin1Char('.');
