@@ -380,6 +380,7 @@ void Layout::figures() {
         if (lons.empty()) continue;
         const LonArc e = lonArc(lons);
         const bool sign = f.role == FigureRole::Sign;
+        // A stroke apiece: one path of them all is rasterised over its whole bounding box.
         QPainterPath p;
         b_.arc(p, lane, e.start + 0.5, e.start + std::max(e.span, 1.0) - 0.5);
         b_.stroke(WheelPart::figure, p, sign ? hexColour("#6fa8ee") : ORANGE, sign ? 4.5 : 3.4, 0.9, 0, 0, true);
@@ -1086,6 +1087,30 @@ const WheelView::Glyph& WheelView::glyph(QChar ch, bool caps, int size, int weig
     return *glyphs_.insert(key, std::move(g));
 }
 
+const WheelView::Turned& WheelView::turned(QChar ch, bool caps, int size, int weight, QRgb colour, double dpr,
+                                            double turnDeg, double base) const {
+    const int step = static_cast<int>(std::lround(wrap360(turnDeg) * 4)) % 1440;
+    const quint64 k = quint64(ch.unicode()) | (quint64(std::clamp(size, 0, 255)) << 16) |
+                      (quint64(std::clamp(weight / 100, 0, 15)) << 24) | (quint64(caps) << 28) |
+                      (quint64(std::clamp(static_cast<int>(std::lround(dpr * 100)), 0, 65535)) << 32) |
+                      (quint64(step) << 48);
+    const auto key = std::make_pair(k, (quint64(colour) << 16) | quint64(std::clamp(static_cast<int>(std::lround(base * 64)), 0, 65535)));
+    if (auto it = turned_.constFind(key); it != turned_.constEnd()) return *it;
+    if (turned_.size() >= kMaxTurned) turned_.clear();
+    const Glyph& g = glyph(ch, caps, size, weight, colour, dpr);
+    // The letter's point on the circle, in the unturned image's device pixels: centred on the
+    // advance, the baseline `base` below it.
+    const QPointF anchor((g.advance / 2 + g.offX) * dpr, (g.offY - base) * dpr);
+    QTransform rot;
+    rot.rotate(step / 4.0);
+    const QTransform trueRot = QImage::trueMatrix(rot, g.image.width(), g.image.height());
+    Turned t;
+    t.image = g.image.transformed(rot, Qt::SmoothTransformation);
+    t.image.setDevicePixelRatio(dpr);
+    t.anchor = trueRot.map(anchor) / dpr;
+    return *turned_.insert(key, std::move(t));
+}
+
 void WheelView::ringText(QPainter& p, const WheelModel& m, const WheelRingText& t, double dpr) const {
     if (!(t.rpx > 0)) return;
     const QString text = t.caps ? t.text.toUpper() : t.text;
@@ -1106,24 +1131,21 @@ void WheelView::ringText(QPainter& p, const WheelModel& m, const WheelRingText& 
     const double turn = upper ? 0 : 180;
     const double base = 0.35 * t.size;
     double along = 0;
-    p.save();
+    const double old = p.opacity();
     p.setOpacity(std::min(1.0, t.opacity));
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QTransform origin = p.transform();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const double w = adv[i];
         if (!text[i].isSpace()) {
             const double ang = startA + dir * ((along + w / 2) / t.rpx * kRad);
-            const Glyph& g = glyph(text[i], t.caps, t.size, t.weight, colour, dpr);
-            QTransform tr = origin;
-            tr.translate(m.cx - t.rpx * std::sin(ang * kDeg), m.cy - t.rpx * std::cos(ang * kDeg));
-            tr.rotate(-ang + turn);
-            p.setTransform(tr);
-            p.drawImage(QPointF(-w / 2 - g.offX, base - g.offY), g.image);
+            const Turned& g = turned(text[i], t.caps, t.size, t.weight, colour, dpr, -ang + turn, base);
+            const double x = m.cx - t.rpx * std::sin(ang * kDeg) - g.anchor.x();
+            const double y = m.cy - t.rpx * std::cos(ang * kDeg) - g.anchor.y();
+            // Whole device pixels: the image is copied, never resampled again.
+            p.drawImage(QPointF(std::round(x * dpr) / dpr, std::round(y * dpr) / dpr), g.image);
         }
         along += w + t.spacing;
     }
-    p.restore();
+    p.setOpacity(old);
 }
 
 void WheelView::paint(QPainter& p, const DiagramScene& scene) const {

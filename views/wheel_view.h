@@ -148,17 +148,26 @@ public:
 private:
     WheelInputs in_;
     EclTable ecl_;  // GUI thread: refreshed by each prepare
-    // Letter images of the ring texts, each made once: the ring text is set from these turned
-    // one by one. One painting at a time.
+    // Letter images of the ring texts, each made once, and each letter turned to the angles it
+    // is set at (in steps of a quarter degree, too small to see): drawing a turned image costs
+    // many times a plain copy, and from one picture to the next the ring texts barely move.
     struct Glyph {
         QImage image;
         double offX = 0, offY = 0, advance = 0;
     };
+    struct Turned {
+        QImage image;
+        QPointF anchor;  // where the letter's point on the circle lies in the image, layout pixels
+    };
     const Glyph& glyph(QChar ch, bool caps, int size, int weight, QRgb colour, double dpr) const;
+    const Turned& turned(QChar ch, bool caps, int size, int weight, QRgb colour, double dpr, double turnDeg,
+                         double base) const;
     void ringText(QPainter& p, const WheelModel& m, const WheelRingText& t, double dpr) const;
     mutable LabelCache labels_;
     mutable LabelCache glyphMaker_;
     mutable QHash<std::pair<quint64, quint32>, Glyph> glyphs_;
+    mutable QHash<std::pair<quint64, quint64>, Turned> turned_;
+    static constexpr int kMaxTurned = 12000;
 };
 
 } // namespace caelora
