@@ -161,11 +161,11 @@ public:
 
     void stroke(WheelPart part, QPainterPath path, const QColor& c, double width, double opacity,
                 double on = 0, double off = 0, bool round = false) {
-        if (path.isEmpty() || !finiteRect(path.boundingRect())) return;
+        if (path.isEmpty() || !finitePath(path)) return;
         m_.ops.push_back(WheelStroke{part, std::move(path), c, width, opacity, on, off, round});
     }
     void fill(WheelPart part, QPainterPath path, const QBrush& b, double opacity = 1) {
-        if (path.isEmpty() || !finiteRect(path.boundingRect())) return;
+        if (path.isEmpty() || !finitePath(path)) return;
         m_.ops.push_back(WheelFill{part, std::move(path), b, opacity});
     }
     void disc(WheelPart part, QPointF c, double r, const QColor& colour, std::optional<QColor> outline = {},
@@ -187,8 +187,12 @@ public:
     }
 
 private:
-    static bool finiteRect(const QRectF& r) {
-        return finite(r.x()) && finite(r.y()) && finite(r.width()) && finite(r.height());
+    static bool finitePath(const QPainterPath& p) {
+        for (int i = 0; i < p.elementCount(); ++i) {
+            const QPainterPath::Element e = p.elementAt(i);
+            if (!finite(e.x) || !finite(e.y)) return false;
+        }
+        return true;
     }
     WheelModel& m_;
 };
@@ -809,22 +813,33 @@ void Layout::storyRing() {
     };
 
     const QFontMetricsF fm(skyFont(Face::inter, px(ss), 600));
+    // Measuring is the costly part and the boxes change slowly: the lines are kept per text,
+    // size and whole pixel of width (GUI thread).
+    static QHash<QString, QStringList> wrapped;
+    if (wrapped.size() > 512) wrapped.clear();
     for (const StoryChapter& ch : cat.story.chapters) {
         const Box* box = boxOf(ch.sign);
         if (!box) continue;
-        const double width = std::max(4 * ss, box->width * kDeg * SM * m_.R - 10);
-        QStringList lines;
-        QString line;
-        for (const QString& w : qs(ch.shortLabel).split(QLatin1Char(' '))) {
-            const QString tryLine = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
-            if (!line.isEmpty() && fm.horizontalAdvance(tryLine) > width) {
-                lines << line;
-                line = w;
-            } else {
-                line = tryLine;
+        const double width = std::round(std::max(4 * ss, box->width * kDeg * SM * m_.R - 10));
+        const QString text = qs(ch.shortLabel);
+        const QString key = text + QLatin1Char('\n') + QString::number(px(ss)) + QLatin1Char('\n') + QString::number(width);
+        auto it = wrapped.constFind(key);
+        if (it == wrapped.constEnd()) {
+            QStringList lines;
+            QString line;
+            for (const QString& w : text.split(QLatin1Char(' '))) {
+                const QString tryLine = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
+                if (!line.isEmpty() && fm.horizontalAdvance(tryLine) > width) {
+                    lines << line;
+                    line = w;
+                } else {
+                    line = tryLine;
+                }
             }
+            if (!line.isEmpty()) lines << line;
+            it = wrapped.insert(key, lines);
         }
-        if (!line.isEmpty()) lines << line;
+        const QStringList& lines = *it;
         const double a = box->centre;
         const double sgn = std::cos(a * kDeg) >= 0 ? -1 : 1;
         const int n = static_cast<int>(lines.size());
