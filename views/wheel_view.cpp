@@ -14,6 +14,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPolygonF>
 #include <QRadialGradient>
 
 #include <algorithm>
@@ -42,6 +43,7 @@ const QColor RED = hexColour("#e5594f");
 const QColor PALE = hexColour("#e8ecf8");
 const QColor DARK = hexColour("#05070d");
 const QColor SUNC = hexColour("#ffd36e");
+const QColor BLUE = hexColour("#6fa8ee");
 
 constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                    "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -159,10 +161,45 @@ public:
         return p;
     }
 
+    // A thick arc with round ends as one filled outline: the ring sector r ± width/2 and a disc
+    // at each end, all turning the same way so that they fill as one. Filling it costs far less
+    // than stroking the arc with a wide pen.
+    QPainterPath thickArc(double r, double a0, double a1, double widthPx) const {
+        const double h = widthPx / 2 / m_.R;
+        QPainterPath p;
+        if (arcSweep(a0, a1) > 0) p = band(a0, a1, r - h, r + h).toReversed();
+        p.addEllipse(at(a0, r), widthPx / 2, widthPx / 2);
+        p.addEllipse(at(a1, r), widthPx / 2, widthPx / 2);
+        p.setFillRule(Qt::WindingFill);
+        return p;
+    }
+
+    // A band of `widthPx` along the arc with square ends (nothing for no sweep).
+    QPainterPath bandArc(double r, double a0, double a1, double widthPx) const {
+        if (!(arcSweep(a0, a1) > 0)) return {};
+        const double h = widthPx / 2 / m_.R;
+        return band(a0, a1, r - h, r + h);
+    }
+    // Dots every `stepPx` along the arc from a0, as points of a path.
+    QPainterPath dots(double r, double a0, double a1, double stepPx) const {
+        QPainterPath p;
+        const double sweep = arcSweep(a0, a1);
+        const double stepDeg = stepPx / (r * m_.R) * 180 / std::numbers::pi;
+        if (!(stepDeg > 0) || !(sweep > 0)) return p;
+        for (double d = 0; d <= sweep; d += stepDeg) p.moveTo(at(a0 + d, r));
+        return p;
+    }
+
     void stroke(WheelPart part, QPainterPath path, const QColor& c, double width, double opacity,
                 double on = 0, double off = 0, bool round = false) {
         if (path.isEmpty() || !finitePath(path)) return;
         m_.ops.push_back(WheelStroke{part, std::move(path), c, width, opacity, on, off, round});
+    }
+    void points(WheelPart part, QPainterPath path, const QColor& c, double width, double opacity) {
+        if (path.isEmpty() || !finitePath(path)) return;
+        WheelStroke s{part, std::move(path), c, width, opacity, 0, 0, true};
+        s.points = true;
+        m_.ops.push_back(std::move(s));
     }
     void fill(WheelPart part, QPainterPath path, const QBrush& b, double opacity = 1) {
         if (path.isEmpty() || !finitePath(path)) return;
@@ -384,10 +421,9 @@ void Layout::figures() {
         if (lons.empty()) continue;
         const LonArc e = lonArc(lons);
         const bool sign = f.role == FigureRole::Sign;
-        // A stroke apiece: one path of them all is rasterised over its whole bounding box.
-        QPainterPath p;
-        b_.arc(p, lane, e.start + 0.5, e.start + std::max(e.span, 1.0) - 0.5);
-        b_.stroke(WheelPart::figure, p, sign ? hexColour("#6fa8ee") : ORANGE, sign ? 4.5 : 3.4, 0.9, 0, 0, true);
+        // One fill apiece: one path of them all is rasterised over its whole bounding box.
+        b_.fill(WheelPart::figure, b_.thickArc(lane, e.start + 0.5, e.start + std::max(e.span, 1.0) - 0.5, sign ? 4.5 : 3.4),
+                sign ? BLUE : ORANGE, 0.9);
         if (sign) {
             b_.ringText(WheelPart::figure, name, e.start + e.span / 2, lane + 0.036, std::max(7.0, 0.021 * m_.R),
                         hexColour("#cfe0fa"), 600, 1);
@@ -560,10 +596,7 @@ QString Layout::turningAndTime() {
     // The time ring decides first whether it is drawn: with it on, the arc's line stays off.
     if (std::abs(dd) > 0.05 && !timeOn) {
         const double s = dd < 0 ? -1 : 1;
-        QPainterPath p;
-        if (dd > 0) b_.arc(p, RA, a, bAng);
-        else b_.arc(p, RA, bAng, a);
-        b_.stroke(WheelPart::turnArc, p, ORANGE, 3, 0.95);
+        b_.fill(WheelPart::turnArc, dd > 0 ? b_.bandArc(RA, a, bAng, 3) : b_.bandArc(RA, bAng, a, 3), ORANGE, 0.95);
         QPainterPath head;
         head.moveTo(b_.at(bAng + 2.2 * s, RA));
         head.lineTo(b_.at(bAng - 0.3 * s, RA + 0.012));
@@ -647,22 +680,19 @@ void Layout::timeRing(double seamNow, double turnUt, bool fromMyDays, const std:
     b_.stroke(WheelPart::timeRing, start, PALE, 2.2, 0.95);
     b_.ringText(WheelPart::timeRing, epochName, off(5.5), LAB1, std::max(5.5, 0.8 * sz), INK, 500, 0.9);
 
-    QPainterPath bar;
-    b_.arc(bar, RR, a1, a2);
-    b_.stroke(WheelPart::timeRing, bar, hot, 4, 0.95);
-    QPainterPath dotted, life;
-    b_.arc(dotted, LIFE, SS, a1);
-    if (arcSweep(SS, a1) > 0 && arcSweep(SS, a1) < 360) b_.stroke(WheelPart::timeRing, dotted, INK, 1.6, 0.9, 0.1, 5, true);
-    b_.arc(life, LIFE, a1, a2);
-    b_.stroke(WheelPart::timeRing, life, hot, 1.6, 0.95);
+    // The wide arcs are filled bands and the dotted line single dots: stroking them with wide or
+    // dashed pens costs several times as much.
+    b_.fill(WheelPart::timeRing, b_.bandArc(RR, a1, a2, 4), hot, 0.95);
+    if (arcSweep(SS, a1) > 0 && arcSweep(SS, a1) < 360) {
+        b_.points(WheelPart::timeRing, b_.dots(LIFE, SS, a1, 5.1), INK, 1.6, 0.9);
+    }
+    b_.fill(WheelPart::timeRing, b_.bandArc(LIFE, a1, a2, 1.6), hot, 0.95);
     b_.disc(WheelPart::timeRing, b_.at(a1, LIFE), 3.2, hot);
     b_.disc(WheelPart::timeRing, b_.at(a2, LIFE), 3.2, hot);
 
     if (ut0 > cre) {
         const double ab = ringAngle(ut0);
-        QPainterPath promised;
-        b_.arc(promised, RR, SS, ab);
-        b_.stroke(WheelPart::timeRing, promised, hexColour("#6b7389"), 4, 0.9);
+        b_.fill(WheelPart::timeRing, b_.bandArc(RR, SS, ab, 4), hexColour("#6b7389"), 0.9);
         b_.ringText(WheelPart::timeRing,
                     grouped(std::llround(ut0 - cre)) + QStringLiteral(" DAYS ") + qs(words.first).toUpper(),
                     SS + arcSweep(SS, ab) / 2, LAB1, sz, hexColour("#aab4d0"), 700, 0.95);
@@ -1172,7 +1202,17 @@ void WheelView::paint(QPainter& p, const DiagramScene& scene) const {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     for (const WheelOp& op : m.ops) {
-        if (const auto* s = std::get_if<WheelStroke>(&op)) {
+        if (const auto* s = std::get_if<WheelStroke>(&op); s && s->points) {
+            QPolygonF pts;
+            pts.reserve(s->path.elementCount());
+            for (int i = 0; i < s->path.elementCount(); ++i) pts << QPointF(s->path.elementAt(i));
+            QPen pen(s->colour);
+            pen.setWidthF(s->width);
+            pen.setCapStyle(Qt::RoundCap);
+            p.setPen(pen);
+            p.setOpacity(s->opacity);
+            p.drawPoints(pts);
+        } else if (const auto* s = std::get_if<WheelStroke>(&op)) {
             p.setBrush(Qt::NoBrush);
             double o = s->dashOn > 0 ? dashedPen(p, s->colour, s->width, s->opacity, scene.dpr, s->dashOn, s->dashOff)
                                      : linePen(p, s->colour, s->width, s->opacity, scene.dpr);

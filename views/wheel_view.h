@@ -58,6 +58,7 @@ struct WheelStroke {
     double width = 1, opacity = 1;
     double dashOn = 0, dashOff = 0;  // no dash when dashOn is 0
     bool round = false;              // round ends
+    bool points = false;             // the path's points alone, each a dot of the width
 };
 struct WheelFill {
     WheelPart part;

@@ -45,13 +45,13 @@ bool anyText(const WheelModel& m, const QString& needle) {
     return false;
 }
 
-// The separate arcs (subpaths) of each figure stroke.
+// The figures' arcs: the separate outlines (subpaths) of each, an arc and its two round ends.
 std::vector<int> figureArcs(const WheelModel& m) {
     std::vector<int> out;
     for (const WheelOp& op : m.ops)
-        if (const auto* s = std::get_if<WheelStroke>(&op); s && s->part == WheelPart::figure) {
+        if (const auto* f = std::get_if<WheelFill>(&op); f && f->part == WheelPart::figure) {
             int n = 0;
-            for (int i = 0; i < s->path.elementCount(); ++i) n += s->path.elementAt(i).isMoveTo();
+            for (int i = 0; i < f->path.elementCount(); ++i) n += f->path.elementAt(i).isMoveTo();
             out.push_back(n);
         }
     return out;
@@ -142,7 +142,7 @@ TEST(WheelView, ZeroAndSeamMark) {
 TEST(WheelView, FiguresRingsAndRadius) {
     Picture pic;
     const WheelModel plain = modelOf(pic);
-    EXPECT_EQ(figureArcs(plain), std::vector<int>(12, 1));  // the signs: one arc each
+    EXPECT_EQ(figureArcs(plain), std::vector<int>(12, 3));  // the signs: one arc each
     EXPECT_EQ(countOps<WheelFill>(plain, WheelPart::decanBand), 0);
     const DiagramScene s = pic.scene();
     EXPECT_DOUBLE_EQ(plain.R, 0.4 * std::min(s.vb.w, s.vb.h));
@@ -152,7 +152,7 @@ TEST(WheelView, FiguresRingsAndRadius) {
     const WheelModel full = modelOf(pic, all);
     const std::vector<int> arcs = figureArcs(full);
     EXPECT_GT(arcs.size(), 12u + 20u);  // and the drawn decans
-    EXPECT_EQ(std::count(arcs.begin(), arcs.end(), 1), static_cast<long>(arcs.size()));
+    EXPECT_LE(*std::max_element(arcs.begin(), arcs.end()), 3);
     EXPECT_EQ(countOps<WheelFill>(full, WheelPart::decanBand), 1);
     EXPECT_GT(countOps<WheelRingText>(full, WheelPart::story), 12);
     EXPECT_EQ(countOps<WheelFill>(full, WheelPart::book), static_cast<int>(catalogue().story.books.size()));
