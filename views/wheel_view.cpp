@@ -1141,6 +1141,7 @@ const WheelView::Turned& WheelView::turned(QChar ch, bool caps, int size, int we
                       (quint64(step) << 48);
     const auto key = std::make_pair(k, (quint64(colour) << 16) | quint64(std::clamp(static_cast<int>(std::lround(base * 64)), 0, 65535)));
     if (auto it = turned_.constFind(key); it != turned_.constEnd()) return *it;
+    ++newTurned_;
     if (turned_.size() >= kMaxTurned) turned_.clear();
     const Glyph& g = glyph(ch, caps, size, weight, colour, dpr);
     // The letter's point on the circle, in the unturned image's device pixels: centred on the
@@ -1182,6 +1183,18 @@ void WheelView::ringText(QPainter& p, const WheelModel& m, const WheelRingText& 
         const double w = adv[i];
         if (!text[i].isSpace()) {
             const double ang = startA + dir * ((along + w / 2) / t.rpx * kRad);
+            if (newTurned_ >= kMaxNewTurnedPerPicture) {
+                // The letters are on the move (time running fast): turn this one as it is drawn.
+                const Glyph& g = glyph(text[i], t.caps, t.size, t.weight, colour, dpr);
+                p.save();
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.translate(m.cx - t.rpx * std::sin(ang * kDeg), m.cy - t.rpx * std::cos(ang * kDeg));
+                p.rotate(-ang + turn);
+                p.drawImage(QPointF(-w / 2 - g.offX, base - g.offY), g.image);
+                p.restore();
+                along += w + t.spacing;
+                continue;
+            }
             const Turned& g = turned(text[i], t.caps, t.size, t.weight, colour, dpr, -ang + turn, base);
             const double x = m.cx - t.rpx * std::sin(ang * kDeg) - g.anchor.x();
             const double y = m.cy - t.rpx * std::cos(ang * kDeg) - g.anchor.y();
@@ -1198,6 +1211,7 @@ void WheelView::paint(QPainter& p, const DiagramScene& scene) const {
     const auto* mp = std::any_cast<WheelModel>(&scene.model);
     if (!mp || !mp->drawable) return;
     const WheelModel& m = *mp;
+    newTurned_ = 0;
     Canvas c{p, scene.width, scene.height, scene.dpr, labels_};
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

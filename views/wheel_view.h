@@ -168,7 +168,11 @@ private:
     mutable LabelCache glyphMaker_;
     mutable QHash<std::pair<quint64, quint32>, Glyph> glyphs_;
     mutable QHash<std::pair<quint64, quint64>, Turned> turned_;
-    static constexpr int kMaxTurned = 12000;
+    static constexpr int kMaxTurned = 6000;
+    // Past this many new turned letters in one picture the rest are turned as they are drawn:
+    // when the letters move every picture, making images would cost more than it saves.
+    static constexpr int kMaxNewTurnedPerPicture = 400;
+    mutable int newTurned_ = 0;
 };
 
 } // namespace caelora
