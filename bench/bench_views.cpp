@@ -79,7 +79,8 @@ void paintBench(benchmark::State& st, double dpr, View view = View()) {
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
         cpuMs += (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) / 1e6;
     };
-    painter.renderWith(scene.width, scene.height, dpr, fn);  // labels cached, as after the first picture
+    // Labels cached as after the first pictures (the Wheel turns a few hundred new letters a picture).
+    for (int warm = 0; warm < 6; ++warm) painter.renderWith(scene.width, scene.height, dpr, fn);
     cpuMs = 0;
     for (auto _ : st) {
         painter.renderWith(scene.width, scene.height, dpr, fn);
