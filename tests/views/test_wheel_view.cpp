@@ -343,3 +343,35 @@ TEST(WheelView, PicturesSeamAtTopAndEarthOppositeTheSun) {
     EXPECT_GT(countNear(himg, blue, 30, QRect(int(earth.x() - 5), int(earth.y() - 5), 11, 11)), 20);
     EXPECT_LT(countNear(himg, blue, 30, QRect(int(wrong.x() - 5), int(wrong.y() - 5), 11, 11)), 3);
 }
+
+// Ring letters are turned once and kept; a picture whose letters are not kept yet turns them
+// as they are drawn. Both land in the same place: the first picture (most letters new) and a
+// later one differ by little, and the gold "0°" stands above the top of the scale.
+TEST(WheelView, KeptAndFreshlyTurnedLettersAgree) {
+    Picture pic;
+    WheelSettings set;
+    set.story = set.decans = true;
+    WheelView view(WheelInputs{[set] { return set; }, {}, {}, [&] { return pic.state.jdUT; }, {}});
+    const QImage first = paint(view, pic);
+    QImage later;
+    for (int i = 0; i < 8; ++i) later = paint(view, pic);
+    ASSERT_EQ(first.size(), later.size());
+    long long diff = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) {
+            const QColor a = first.pixelColor(x, y), b = later.pixelColor(x, y);
+            diff += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        }
+    EXPECT_LT(static_cast<double>(diff) / (first.width() * first.height()), 1.0);
+
+    // Gold lettering (small letters never reach full ink): red over 100, green near it, blue well
+    // below; the orange seam mark across it is redder.
+    const WheelModel m = modelOf(pic, set);
+    int goldInk = 0;
+    for (int y = int(m.cy - 1.05 * m.R - 10); y <= int(m.cy - 1.05 * m.R + 10); ++y)
+        for (int x = int(m.cx - 12); x <= int(m.cx + 12); ++x) {
+            const QColor c = later.pixelColor(x, y);
+            goldInk += c.red() > 100 && c.green() > 0.72 * c.red() && c.blue() < 0.65 * c.green();
+        }
+    EXPECT_GT(goldInk, 8);
+}
