@@ -11,6 +11,8 @@
 #include "views/view_note.h"
 
 #include "app/calm_store.h"
+#include "app/side_panel.h"
+#include "views/wheel_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,4 +118,21 @@ TEST(ViewsInProgram, WheelRowsAndTheirStoredKeys) {
     auto* note = app.window().findChild<QLabel*>("viewnote");
     EXPECT_TRUE(note->text().startsWith("From above the ecliptic's north pole, as a graduated wheel.")) << note->text().toStdString();
     EXPECT_TRUE(note->text().contains(" Ghost: ")) << note->text().toStdString();
+}
+
+// Without a cycle catalogue there is no ghost menu and the ghost's tick box is hidden.
+TEST(ViewsInProgram, NoCyclesTableHidesTheGhostRow) {
+    QTemporaryDir dir;
+    CalmStore store(dir.path());
+    store.set("wheelghost", "1");
+    ViewModel vm(&store);
+    SidePanel panel;
+    const CyclesTable none;
+    GhostMenu menu(none);
+    WheelControls rows(panel, store, vm, menu);
+    vm.setProj(Proj::wheel);
+    EXPECT_TRUE(panel.findChild<QWidget*>("row_wheelghost")->isHidden());
+    EXPECT_TRUE(panel.findChild<QWidget*>("row_wheelghostc")->isHidden());
+    EXPECT_FALSE(rows.settings().ghost);
+    EXPECT_FALSE(panel.findChild<QWidget*>("row_wheeldec")->isHidden());
 }
