@@ -51,7 +51,7 @@ bool isLayerKey(const std::string& k) {
 std::string usageText() {
     return "Usage: caelora [--tv] [--settings DIR]\n"
            "       caelora --screenshot FILE.png [--size WxH] [--place NAME | --place LAT,LON]\n"
-           "               [--at YYYY-MM-DDTHH:MM] [--view camera|dome|orbit|ring] [--az DEG]\n"
+           "               [--at YYYY-MM-DDTHH:MM] [--view camera|dome|orbit|ring|wheel] [--az DEG]\n"
            "               [--alt DEG] [--fov DEG] [--layer KEY=on|off ...] [--open SECTION ...] [--tv]\n"
            "               [--story N] [--month-rule RULE]\n"
            "               [--settings DIR]\n"

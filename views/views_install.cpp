@@ -6,6 +6,10 @@
 #include "views/orbit_view.h"
 #include "views/ring_view.h"
 #include "views/view_note.h"
+#include "views/wheel_controls.h"
+#include "views/wheel_view.h"
+#include "app/feature_links.h"
+#include "sky/local_time.h"
 
 #include <QPointer>
 
@@ -27,6 +31,20 @@ void installViews(SkyApp& app) {
     };
     diagramViews().add(Proj::orbit, std::make_unique<OrbitView>(setNote));
     diagramViews().add(Proj::ring, std::make_unique<RingView>(setTurn, setNote));
+
+    // The Wheel reads its rows, the day counts (when a feature provides them) and the ghost
+    // menu, built once from the catalogue's cycles on first need.
+    auto menu = std::make_shared<GhostMenu>(app.catalogue().cycles);
+    auto* rows = new WheelControls(app.panel(), app.store(), app.vm(), *menu, &app);
+    const QPointer<WheelControls> rowsRef(rows);
+    const QPointer<SkyApp> appRef(&app);
+    WheelInputs in;
+    in.settings = [rowsRef] { return rowsRef ? rowsRef->settings() : WheelSettings{}; };
+    in.days = [appRef]() -> const DayCountsLink* { return appRef ? appRef->services().find<DayCountsLink>() : nullptr; };
+    in.ghostMenu = [menu, rowsRef]() -> const std::vector<GhostEntry>* { return rowsRef ? &menu->get() : nullptr; };
+    in.now = [] { return nowJd(); };
+    in.setNote = setNote;
+    diagramViews().add(Proj::wheel, std::make_unique<WheelView>(std::move(in)));
 
     // The note follows the way of looking and the wedge as soon as they change, not only at
     // the next picture: the panel is then laid out with its text in place.

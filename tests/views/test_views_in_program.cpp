@@ -1,4 +1,4 @@
-// The views feature installed in the program: the View list offers Orbit and Ring, a drawn
+// The views feature installed in the program: the View list offers Orbit, Ring and Wheel, a drawn
 // Orbit writes the view note, and dragging the sky widget in the Ring turns it.
 #include "views/views_install.h"
 
@@ -10,6 +10,11 @@
 #include "data/catalogue.h"
 #include "views/view_note.h"
 
+#include "app/calm_store.h"
+#include "app/side_panel.h"
+#include "views/wheel_controls.h"
+
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -71,4 +76,63 @@ TEST(ViewsInProgram, DraggingTheSkyTurnsTheRing) {
     QTest::mouseMove(sky, QPoint(sky->width() - 220, y));
     QTest::mouseRelease(sky, Qt::LeftButton, {}, QPoint(sky->width() - 220, y));
     EXPECT_DOUBLE_EQ(vm.wide().ringTurn, 100 / vm.wide().uiScale);
+}
+
+// The Wheel is offered and drawn with its rows; the tick boxes are kept under "velmora." + id,
+// and a stored cycle is used only when it names an entry of the menu.
+TEST(ViewsInProgram, WheelRowsAndTheirStoredKeys) {
+    QTemporaryDir dir;
+    Catalogue cat = loadEmbeddedCatalogue();
+    {
+        CalmStore seed(dir.path());
+        seed.set("wheelstory", "1");
+        seed.set("wheelghostc", "not an entry");
+    }
+    SkyApp app{cat, AppOptions{dir.path(), true}};
+    installFeatures(app, {{"views", installViews}});
+    app.start();
+    ViewModel& vm = app.vm();
+    const auto offered = vm.offeredViews();
+    EXPECT_NE(std::find(offered.begin(), offered.end(), Proj::wheel), offered.end());
+    auto* story = app.window().findChild<QCheckBox*>("wheelstory");
+    auto* dec = app.window().findChild<QCheckBox*>("wheeldec");
+    auto* ghost = app.window().findChild<QCheckBox*>("wheelghost");
+    auto* cycle = app.window().findChild<QComboBox*>("wheelghostc");
+    ASSERT_TRUE(story && dec && ghost && cycle);
+    EXPECT_TRUE(story->isChecked());
+    EXPECT_FALSE(dec->isChecked());
+    EXPECT_TRUE(cycle->currentText().contains("Sun & Venus · 8 yr")) << cycle->currentText().toStdString();
+
+    vm.setProj(Proj::wheel);
+    vm.syncControls(true);
+    EXPECT_TRUE(app.window().findChild<QWidget*>("row_wheelghostc")->isHidden());
+    ghost->setChecked(true);
+    EXPECT_FALSE(app.window().findChild<QWidget*>("row_wheelghostc")->isHidden());
+    dec->setChecked(true);
+    EXPECT_EQ(app.store().get("wheeldec").value_or(""), "1");
+    EXPECT_EQ(app.store().get("wheelghost").value_or(""), "1");
+    cycle->setCurrentIndex(cycle->findData(QStringLiteral("3")));
+    EXPECT_EQ(app.store().get("wheelghostc").value_or(""), "3");
+
+    renderWindow(app);
+    auto* note = app.window().findChild<QLabel*>("viewnote");
+    EXPECT_TRUE(note->text().startsWith("From above the ecliptic's north pole, as a graduated wheel.")) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains(" Ghost: ")) << note->text().toStdString();
+}
+
+// Without a cycle catalogue there is no ghost menu and the ghost's tick box is hidden.
+TEST(ViewsInProgram, NoCyclesTableHidesTheGhostRow) {
+    QTemporaryDir dir;
+    CalmStore store(dir.path());
+    store.set("wheelghost", "1");
+    ViewModel vm(&store);
+    SidePanel panel;
+    const CyclesTable none;
+    GhostMenu menu(none);
+    WheelControls rows(panel, store, vm, menu);
+    vm.setProj(Proj::wheel);
+    EXPECT_TRUE(panel.findChild<QWidget*>("row_wheelghost")->isHidden());
+    EXPECT_TRUE(panel.findChild<QWidget*>("row_wheelghostc")->isHidden());
+    EXPECT_FALSE(rows.settings().ghost);
+    EXPECT_FALSE(panel.findChild<QWidget*>("row_wheeldec")->isHidden());
 }
