@@ -1,5 +1,6 @@
 #include "host/features.h"
 
+#include "panels/find/find_panel.h"
 #include "panels/layout/layout_install.h"
 #include "panels/places/places_panel.h"
 #include "panels/skies/skies_panel.h"
@@ -10,6 +11,7 @@ std::vector<Feature> programFeatures() {
     return {
         {"places", installPlacesPanel},
         {"skies", installTravel, connectTravel},
+        {"find", installFind},
         {"layout", installLayout},
     };
 }
