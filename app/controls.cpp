@@ -230,6 +230,9 @@ void Controls::buildWays(SidePanel& panel) {
     night_ = named(new QComboBox, "night");
     night_->addItem("Dark blue", "normal");
     night_->addItem("True black", "black");
+    night_->addItem("Red", "red");
+    night_->setItemData(2, "Deep red on black, for use at the telescope: it keeps the eyes dark-adapted",
+                        Qt::ToolTipRole);
     auto* nr = new QHBoxLayout;
     nr->addWidget(caption("Night", night_));
     nr->addWidget(night_, 1);
@@ -258,7 +261,9 @@ void Controls::buildWays(SidePanel& panel) {
     connect(night_, &QComboBox::activated, this, [this](int i) {
         if (syncing_) return;
         emit vm_.crossfadeRequested(300);
-        vm_.setNight(i == 1);
+        const QString v = night_->itemData(i).toString();
+        if (v == "red") vm_.setNightRed(true);
+        else vm_.setNight(v == "black");
     });
     connect(fov_, &QSlider::valueChanged, this, [this](int v) {
         if (!syncing_) vm_.setFov(v);

@@ -8,6 +8,7 @@
 #include "app/keys.h"
 #include "sky/local_time.h"
 #include "app/main_window.h"
+#include "app/red_night_widgets.h"
 #include "app/side_panel.h"
 #include "app/sky_view.h"
 #include "app/star_card.h"
@@ -54,11 +55,15 @@ SkyApp::SkyApp(Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(opts) 
     });
     boundary_ = new ErrorBoundary(*vm_, this);
     connect(boundary_, &ErrorBoundary::failed, this, &SkyApp::showStatus);
-    connect(vm_.get(), &ViewModel::syncRequested, this, [this] {
-        if (vm_->vw.TRUEBLACK != trueBlackShown_) {
-            trueBlackShown_ = vm_->vw.TRUEBLACK;
-            setTrueBlackStyle(window_.get(), trueBlackShown_);
-        }
+    auto* redWidgets = new RedNightWidgets(window_.get(), sky_, this);
+    connect(vm_.get(), &ViewModel::syncRequested, this, [this, redWidgets] {
+        const NightStyle style = vm_->vw.REDNIGHT ? NightStyle::red
+                                 : vm_->vw.TRUEBLACK ? NightStyle::black
+                                                     : NightStyle::blue;
+        if (style == nightShown_) return;
+        nightShown_ = style;
+        setNightStyle(window_.get(), style);
+        redWidgets->set(style == NightStyle::red);
     });
     buildPanelExtras();
     // A section's content may be drawn from the frame (the map, the counts): draw again.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/extensions.h"
+#include "view/theme.h"
 
 #include <QObject>
 #include <QString>
@@ -90,7 +91,7 @@ private:
     SkyView* sky_ = nullptr;
     Controls* controls_ = nullptr;
     KeyFilter* keys_ = nullptr;
-    bool trueBlackShown_ = false;
+    NightStyle nightShown_ = NightStyle::blue;
     Services services_;
     ErrorBoundary* boundary_ = nullptr;
     QPushButton* reset_ = nullptr;

@@ -67,6 +67,14 @@ void ViewModel::setSpeed(double secPerSec) {
 
 void ViewModel::setNight(bool black) {
     vw.TRUEBLACK = black;
+    vw.REDNIGHT = false;
+    markDirty();
+    syncControls(false);
+}
+
+void ViewModel::setNightRed(bool on) {
+    vw.REDNIGHT = on;
+    vw.TRUEBLACK = vw.TRUEBLACK || on;  // red on black
     markDirty();
     syncControls(false);
 }
@@ -216,7 +224,7 @@ void ViewModel::restore(const Snapshot& snap) {
 // ---- preferences ---------------------------------------------------------------------------
 
 std::string ViewModel::prefsNow() const {
-    return caelora::prefsNow(state, layers, vw.prefFov, ownFrame, vw.TRUEBLACK);
+    return caelora::prefsNow(state, layers, vw.prefFov, ownFrame, vw.TRUEBLACK, vw.REDNIGHT);
 }
 
 void ViewModel::prefsTick(double nowMs) {
@@ -239,6 +247,8 @@ void ViewModel::prefsRestore() {
     if (r->fov) vw.prefFov = r->fov;
     if (r->own) ownFrame = *r->own;
     if (r->black) vw.TRUEBLACK = *r->black;
+    vw.REDNIGHT = r->red.value_or(false);
+    vw.TRUEBLACK = vw.TRUEBLACK || vw.REDNIGHT;
     if (r->proj)
         setProj(*r->proj);
     else if (vw.prefFov)
@@ -258,6 +268,7 @@ void ViewModel::prefsReset() {
     ownFrame = false;
     vw.prefFov.reset();
     vw.TRUEBLACK = false;
+    vw.REDNIGHT = false;
     state.proj = Proj::camera;
     state.fov = 100;
     if (store_) store_->set("prefs", "");

@@ -54,6 +54,7 @@ public:
 
     // Ways of looking.
     void setNight(bool black);
+    void setNightRed(bool on);  // "Red": deep red on black; off leaves "True black"
     void setProj(Proj p);
     void setFov(double fov);
     void setLim(double lim);

@@ -117,7 +117,8 @@ inline constexpr double DEFAULT_SPEED = 600;
 
 // Single values shared by the sky view besides `state`.
 struct ViewWide {
-    bool TRUEBLACK = false;            // night setting "True black"
+    bool TRUEBLACK = false;            // night setting "True black" (also set under "Red")
+    bool REDNIGHT = false;             // night setting "Red": everything deep red on black
     double effRate = 0;                // running rate in use, eased toward dir * speed (s/s)
     double LABELA = 1;                 // opacity of figure and star names, 0..1
     bool CALM = false;                 // time runs faster than half a day per second

@@ -5,6 +5,7 @@
 #include "data/catalogue.h"
 #include "view/compass.h"
 #include "view/diagram_view.h"
+#include "view/red_night.h"
 #include "view/seams.h"
 
 #include <QPainter>
@@ -227,6 +228,10 @@ void SkyPainter::renderWith(double W, double H, double dpr, const std::function<
     });
 }
 
+void SkyPainter::filterSurface(const std::function<void(QImage&)>& fn) {
+    runOnPool([&] { fn(surface_); });
+}
+
 DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet& layers,
                      ViewWide& wide, Catalogue& cat, ViewBox& vb, const StoryCover& cover,
                      const StoryPaint& story, double nowMs) {
@@ -245,6 +250,7 @@ DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet
             fading = painter.drawCrossfade(p, nowMs);
         });
         out.again = out.again || fading;
+        if (wide.REDNIGHT) painter.filterSurface(toRedNight);
         out.frame = fr;
         updateHud(fr);
         drawMap(fr, nullptr);
@@ -253,6 +259,7 @@ DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet
     const Projection proj = makeProjection(state, vb);
     const PaintResult res = painter.render({state, layers, wide, cat, fr, proj, nowMs, story});
     out.again = out.again || res.again;
+    if (wide.REDNIGHT) painter.filterSurface(toRedNight);
     out.last = res.last;
     out.frame = fr;
     updateHud(fr);

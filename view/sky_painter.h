@@ -14,6 +14,7 @@
 #include <QImage>
 
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -101,6 +102,8 @@ public:
 
     // The picture the widget shows; reused from picture to picture.
     const QImage& surface() const { return surface_; }
+    // Changes the finished picture in place on the pool (the red night).
+    void filterSurface(const std::function<void(QImage&)>& fn);
 
     // Fades from the picture now shown over `ms`. False when there is no picture yet.
     bool startCrossfade(double nowMs, double ms = 700) { return xf_.start(surface_, nowMs, ms); }

@@ -180,3 +180,36 @@ TEST(PrefsRestore, TickStoresTheLatestStateOnce) {
     EXPECT_NE(st.get("prefs"), first);
     EXPECT_EQ(parsePrefs(*st.get("prefs"), SKY_VIEWS)->layers.size(), LAYERS.size());
 }
+
+// The night setting "Red" rides beside "black": a record without it reads as before, and a
+// program that does not know it finds "True black".
+TEST(PrefsRestore, TheRedNightIsStoredBesideTrueBlack) {
+    ViewState s;
+    EXPECT_EQ(prefsNow(s, DEFAULT_LAYERS, std::nullopt, false, true).find("\"red\""), std::string::npos);
+    const auto redRecord = parsePrefs(prefsNow(s, DEFAULT_LAYERS, std::nullopt, false, false, true), SKY_VIEWS);
+    ASSERT_TRUE(redRecord);
+    EXPECT_EQ(redRecord->black, true);
+    EXPECT_EQ(redRecord->red, true);
+
+    QTemporaryDir dir;
+    CalmStore st(dir.path());
+    ViewModel vm(&st);
+    vm.setNightRed(true);
+    EXPECT_TRUE(vm.vw.TRUEBLACK);
+    vm.prefsTick(0);
+    ViewModel next(&st);
+    next.prefsRestore();
+    EXPECT_TRUE(next.vw.REDNIGHT);
+    EXPECT_TRUE(next.vw.TRUEBLACK);
+    next.setNight(false);  // "Dark blue" ends the red
+    EXPECT_FALSE(next.vw.REDNIGHT);
+
+    st.set("prefs", R"({"black":true})");  // written before "Red" existed
+    ViewModel old(&st);
+    old.prefsRestore();
+    EXPECT_TRUE(old.vw.TRUEBLACK);
+    EXPECT_FALSE(old.vw.REDNIGHT);
+    vm.prefsReset();
+    EXPECT_FALSE(vm.vw.REDNIGHT);
+    EXPECT_FALSE(vm.vw.TRUEBLACK);
+}
