@@ -193,7 +193,7 @@ void SkyView::wheelEvent(QWheelEvent* e) {
     userAims.run(UserAim::zoom);
     if (vm_.state.proj != Proj::camera) return;
     // Pixel travel where the device reports it, else 120ths of a notch as about 100 px.
-    const double dy = !e->pixelDelta().isNull() ? e->pixelDelta().y() : e->angleDelta().y() * 100.0 / 120.0;
+    const double dy = !e->pixelDelta().isNull() ? e->pixelDelta().y() : e->angleDelta().y() * WHEEL_NOTCH_PX / 120.0;
     // Qt's positive delta is a turn away from the user (up): that zooms in.
     vm_.state.fov = wheelFov(vm_.state.fov, -dy);
     vm_.markDirty();

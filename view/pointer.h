@@ -20,6 +20,9 @@ Look dragLook(double startAz, double startAlt, double dx, double dy, double W, d
 // The Ring view's turn after a drag: its near side moves right with the pointer.
 inline double dragRing(double startTurn, double dx) { return startTurn - dx * 0.5; }
 
+// One notch of a wheel (120 eighths of a degree), as pixels of travel.
+inline constexpr double WHEEL_NOTCH_PX = 100;
+
 // The field after a wheel turn of `deltaPx` (down, positive, zooms out), within 12..170.
 double wheelFov(double fovDeg, double deltaPx);
 

@@ -2,6 +2,7 @@
 
 #include "panels/layout/immersive.h"
 #include "panels/layout/layout_keys.h"
+#include "panels/layout/look_keys.h"
 #include "panels/layout/look_list.h"
 #include "panels/layout/panel_width.h"
 #include "panels/layout/tv_layout.h"
@@ -88,12 +89,13 @@ void installLayout(SkyApp& app) {
     auto* face = new QComboBox;
     panel.slot("face")->addLayout(captioned("Look", face));
     Services& services = app.services();
-    new LookList(face, vm, app.catalogue(),
-                 [&services](std::function<void()> f) {
-                     if (auto* skies = services.find<SkiesPanel>()) skies->glide(f);
-                     else f();
-                 },
-                 &win);
+    auto inGlide = [&services](std::function<void()> f) {
+        if (auto* skies = services.find<SkiesPanel>()) skies->glide(f);
+        else f();
+    };
+    new LookList(face, vm, app.catalogue(), inGlide, &win);
+    // + and − zoom, Up and Down raise and lower the view, Home faces south.
+    new LookKeys(&win, vm, app.sky(), inGlide, &win);
 
     // Music: off at every start; a reset of the choices switches it off.
     auto* chip = new QCheckBox("Music");
