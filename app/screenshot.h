@@ -25,6 +25,7 @@ struct ShotOptions {
     std::optional<double> az, alt, fov;
     std::vector<std::pair<std::string, bool>> layers;
     std::vector<QString> open;         // panel sections to open, by id ("timessec")
+    bool caption = false;              // draw where and when in a corner of the sky
 };
 
 // Applies the options after the start-up sequence; an error text when a value cannot be

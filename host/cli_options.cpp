@@ -52,13 +52,14 @@ std::string usageText() {
     return "Usage: caelora [--tv] [--settings DIR]\n"
            "       caelora --screenshot FILE.png [--size WxH] [--place NAME | --place LAT,LON]\n"
            "               [--at YYYY-MM-DDTHH:MM] [--view camera|dome] [--az DEG] [--alt DEG]\n"
-           "               [--fov DEG] [--layer KEY=on|off ...] [--open SECTION ...] [--tv]\n"
-           "               [--settings DIR]\n"
+           "               [--fov DEG] [--layer KEY=on|off ...] [--open SECTION ...] [--caption]\n"
+           "               [--tv] [--settings DIR]\n"
            "       caelora --list-ids [--settings DIR]\n"
            "\n"
            "Without --screenshot, opens the window. With it, starts as usual without showing a\n"
            "window, applies the options (the time is local time at the place), paints the whole\n"
-           "window once and writes it as a PNG.\n"
+           "window once and writes it as a PNG. The PNG's text chunks name the place, the date\n"
+           "and time (local and UT), the view and the program's version.\n"
            "\n"
            "  --settings DIR  keep settings in DIR instead of the user's settings folder\n"
            "  --tv            start in the large TV layout\n"
@@ -67,6 +68,7 @@ std::string usageText() {
            "                  twi dstars grid ecl eq ruler facing twinkle trails tape\n"
            "  --open SECTION  open a panel section by its id before painting (repeatable), e.g.\n"
            "                  timessec, jumpsec, placesec, datesec, waysec, showsec\n"
+           "  --caption       also write the place, date and time and view in a corner of the sky\n"
            "  --list-ids      print the id of every named widget of the window, one per line\n"
            "  --help          this text\n";
 }
@@ -97,6 +99,9 @@ CliParse parseCli(const std::vector<std::string>& args) {
         } else if (a == "--open") {
             if (!value(v) || v.empty() || v.starts_with("--")) return bad(a, "expected a section id");
             o.shot.open.push_back(QString::fromStdString(v));
+            shotOnly = true, shotOnlyName = a;
+        } else if (a == "--caption") {
+            o.shot.caption = true;
             shotOnly = true, shotOnlyName = a;
         } else if (a == "--tv") {
             o.tv = true;

@@ -6,12 +6,14 @@
 #include "host/features.h"
 #include "host/start_thread.h"
 #include "panels/layout/layout_install.h"
+#include "panels/picture/picture_facts.h"
 #include "view/fonts.h"
 #include "app/error_boundary.h"
 #include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/screenshot.h"
 #include "app/sky_app.h"
+#include "app/view_model.h"
 
 #include <QApplication>
 #include <QImageWriter>
@@ -70,7 +72,8 @@ int runProgram(int argc, char** argv, const CliOptions& opts, Catalogue& cat, Co
             return EXIT_BAD_ARGUMENT;
         }
         sky.window().resize(opts.shot.size);
-        const QImage img = renderWindow(sky);
+        QImage img = renderWindow(sky);
+        stampPicture(img, pictureFacts(sky), opts.shot.caption ? skyArea(sky) : QRect(), sky.vm().vw.REDNIGHT);
         QImageWriter writer(opts.shot.file, "png");
         // zlib level 3 instead of the default: a fifth of the encoding time, a slightly larger file.
         writer.setQuality(70);

@@ -1,7 +1,9 @@
-// The program's pictures: the whole window under the night setting "Red", in which no pixel
-// may carry green or blue light.
+// The program's pictures: "Save picture" into a folder of the user's choice, with its text
+// chunks, the remembered folder and the caption switch; and the whole window under the night
+// setting "Red", in which no pixel may carry green or blue light.
 #include "host/features.h"
 
+#include "app/calm_store.h"
 #include "app/main_window.h"
 #include "app/screenshot.h"
 #include "app/section.h"
@@ -12,7 +14,12 @@
 #include "data/catalogue.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -43,9 +50,53 @@ struct Program {
         EXPECT_NE(w, nullptr) << "no widget " << id;
         return w;
     }
+    // Clicks "Save picture" and accepts its dialog for `path`; returns the folder it offered.
+    QString saveAs(const QString& path) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the last dialog
+        named<QPushButton>("savepic")->click();
+        auto* dlg = named<QFileDialog>("savedlg");
+        if (!dlg) return {};
+        const QString offered = QFileInfo(dlg->selectedFiles().value(0)).absolutePath();
+        dlg->selectFile(path);
+        static_cast<QDialog*>(dlg)->accept();  // as the Save button does
+        return offered;
+    }
 };
 
 } // namespace
+
+TEST(PicturesInProgram, SavedWhereChosenWithTheirTextsTheFolderRemembered) {
+    Program p;
+    QTemporaryDir out;
+    const QString one = QDir(out.path()).filePath("one.png"), two = QDir(out.path()).filePath("two.png");
+    p.saveAs(one);
+    EXPECT_EQ(p.named<QLabel>("savenote")->text(), "Saved the picture to " + QDir::toNativeSeparators(one));
+    const QImage a(one);
+    ASSERT_FALSE(a.isNull());
+    EXPECT_EQ(a.text("Place"), "Jerusalem");
+    EXPECT_EQ(a.text("Date"), "25 March 2024 AD (Gregorian calendar)");
+    EXPECT_EQ(a.text("Local time"), "21:00 (UTC+3)");
+    EXPECT_EQ(a.text("UT"), "25 March 2024 AD, 18:00 UT");
+    EXPECT_TRUE(a.text("View").startsWith("camera, heading ")) << a.text("View").toStdString();
+    EXPECT_EQ(p.app.store().get("picdir"), out.path().toStdString());
+
+    // Without the caption, and offered the folder used last.
+    auto* caption = p.named<QCheckBox>("savecaption");
+    EXPECT_TRUE(caption->isChecked());
+    caption->click();
+    EXPECT_EQ(p.app.store().get("piccaption"), "0");
+    EXPECT_EQ(QFileInfo(p.saveAs(two)).absoluteFilePath(), QFileInfo(out.path()).absoluteFilePath());
+    const QImage b(two);
+    ASSERT_EQ(b.size(), a.size());
+    EXPECT_EQ(b.text("Place"), "Jerusalem");
+    QRect changed;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(changed.isEmpty()) << "the caption is drawn on the first picture only";
+    EXPECT_GT(changed.left(), a.width() / 2);
+    EXPECT_GT(changed.top(), a.height() / 2);
+}
 
 TEST(PicturesInProgram, UnderTheRedNightTheWholeWindowIsRed) {
     Program p;
