@@ -1,5 +1,6 @@
 #include "panels/find/find_panel.h"
 
+#include "panels/layout/immersive.h"
 #include "panels/skies/skies_panel.h"
 
 #include "app/keys.h"
@@ -35,7 +36,8 @@ QString rowText(const FindHit& h) {
 // Ctrl+F anywhere in the window, whatever has the focus.
 class FindShortcut : public QObject {
 public:
-    FindShortcut(QWidget* window, FindPanel* panel) : QObject(window), window_(window), panel_(panel) {
+    FindShortcut(QWidget* window, std::function<void()> onFind)
+        : QObject(window), window_(window), onFind_(std::move(onFind)) {
         qApp->installEventFilter(this);
     }
 
@@ -44,13 +46,13 @@ protected:
         if (ev->type() != QEvent::KeyPress || !obj->isWidgetType()) return false;
         if (static_cast<QWidget*>(obj)->window() != window_) return false;
         if (!static_cast<QKeyEvent*>(ev)->matches(QKeySequence::Find)) return false;
-        panel_->focusField();
+        onFind_();
         return true;
     }
 
 private:
     QWidget* window_;
-    FindPanel* panel_;
+    std::function<void()> onFind_;
 };
 
 } // namespace
@@ -180,7 +182,11 @@ void installFind(SkyApp& app) {
     auto* find = new FindPanel(app.vm(), app.catalogue(), embeddedDesignations(app.catalogue().N),
                                app.panel().slot("quickbar"), glide, &app.window());
     find->setObjectName("findpanel");
-    new FindShortcut(&app.window(), find);
+    new FindShortcut(&app.window(), [&services, find] {
+        // A hidden panel comes back first (the layout's immersive view).
+        if (auto* imm = services.find<Immersive>(); imm && imm->panelHidden()) imm->togglePanel();
+        find->focusField();
+    });
     // Escape with the focus elsewhere (the sky) closes the list before the cards under it.
     app.keys().escape.add(order::card, [find] { return find->closeList(); });
     services.provide(find);

@@ -65,7 +65,8 @@ private:
     std::vector<FindHit> hits_;
 };
 
-// Installs the field into the quick bar, Ctrl+F, and its place in the Escape chain.
+// Installs the field into the quick bar, Ctrl+F (which brings a hidden panel back), and its
+// place in the Escape chain.
 void installFind(SkyApp& app);
 
 } // namespace caelora

@@ -80,6 +80,7 @@ void installLayout(SkyApp& app) {
     imm->reduceMotion = [&vm] { return vm.vw.reduceMotion; };
     imm->panelShown = [width] { width->apply(width->width()); };
     app.loop().addTicker(tick::layout, [imm](double) { imm->tick(); });
+    app.services().provide(imm);
 
     auto* keys = new LayoutKeys(&win);
     keys->onT = [tv] { tv->toggle(); };

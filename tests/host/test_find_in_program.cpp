@@ -1,9 +1,11 @@
-// The Find field as the program installs it: Ctrl+F from the sky, Escape from the sky closes
-// its list, and a choice turns the view inside the glide of Skies to Visit.
+// The Find field as the program installs it: Ctrl+F from the sky (bringing a hidden panel
+// back), Escape from the sky closes its list, and a choice turns the view inside the glide of
+// Skies to Visit.
 #include "host/features.h"
 #include "panels/skies/skies_panel.h"
 
 #include "app/main_window.h"
+#include "app/side_panel.h"
 #include "app/sky_app.h"
 #include "app/view_model.h"
 #include "data/catalogue.h"
@@ -46,7 +48,10 @@ TEST(FindInProgram, CtrlFEscapeAndAGlideToTheStar) {
     QTest::keyClick(sky, Qt::Key_Escape);
     EXPECT_FALSE(list->isVisible());
 
+    QTest::keyClick(sky, Qt::Key_H);  // the panel hides; Ctrl+F brings it back
+    ASSERT_TRUE(app.window().panel()->isHidden());
     QTest::keyClick(sky, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(app.window().panel()->isHidden());
     EXPECT_EQ(field->selectedText(), "sirius");
     QTest::keyClicks(field, "Sirius");
     QTest::keyClick(field, Qt::Key_Return);
