@@ -27,7 +27,13 @@ RedNightWidgets::RedNightWidgets(QWidget* window, QWidget* sky, QObject* parent)
 void RedNightWidgets::cover(QWidget* holder) {
     for (QObject* o : holder->children()) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (!w || w->isWindow()) continue;
+        if (!w) continue;
+        // A dialog of the window (Save picture, the credits): no effect can cover a window,
+        // so its contents are covered instead.
+        if (w->isWindow()) {
+            if (holder == window_) cover(w);
+            continue;
+        }
         if (w == sky_ || w->isAncestorOf(sky_)) continue;  // a holder: covered child by child
         const bool mine = qobject_cast<RedNightEffect*>(w->graphicsEffect()) != nullptr;
         // Another effect (an overlay's idle fade) gives way while the night is red.

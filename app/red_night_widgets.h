@@ -1,7 +1,8 @@
 // The night setting "Red" over the widgets. The palette turns the plain widgets red; what a
-// palette cannot reach (style sheets, rich text, pictures in the panel) goes through a red
-// filter: every widget of the window except the sky view, whose picture is already red, and
-// the widgets that hold it. Widgets added later (an overlay) are covered as they appear.
+// palette cannot reach (style sheets, rich text, icons, pictures in the panel) goes through a
+// red filter: every widget of the window except the sky view, whose picture is already red,
+// and the widgets that hold it; and the contents of the window's dialogs. Widgets added later
+// (an overlay, a dialog) are covered as they appear.
 #pragma once
 
 #include <QObject>

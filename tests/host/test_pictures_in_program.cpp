@@ -63,6 +63,24 @@ struct Program {
     }
 };
 
+// Pixels with green or blue above a tenth of their red (and rounding), and the brightest red.
+struct RedCheck {
+    int bad = 0, brightest = 0;
+    QString first;
+};
+RedCheck checkRed(const QImage& picture) {
+    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    RedCheck c;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb px = img.pixel(x, y);
+            c.brightest = std::max(c.brightest, qRed(px));
+            if (qGreen(px) <= qRed(px) * 0.1 + 1 && qBlue(px) <= qRed(px) * 0.1 + 1) continue;
+            if (!c.bad++) c.first = QString("(%1, %2) %3").arg(x).arg(y).arg(QColor(px).name());
+        }
+    return c;
+}
+
 } // namespace
 
 TEST(PicturesInProgram, SavedWhereChosenWithTheirTextsTheFolderRemembered) {
@@ -108,18 +126,18 @@ TEST(PicturesInProgram, UnderTheRedNightTheWholeWindowIsRed) {
     ASSERT_TRUE(p.named<QWidget>("scard")->isVisible());
 
     p.app.vm().setNightRed(true);
-    const QImage img = renderWindow(p.app).convertToFormat(QImage::Format_RGB32);
-    int bad = 0, brightest = 0;
-    QString first;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const QRgb px = img.pixel(x, y);
-            brightest = std::max(brightest, qRed(px));
-            if (qGreen(px) <= qRed(px) * 0.1 + 1 && qBlue(px) <= qRed(px) * 0.1 + 1) continue;
-            if (!bad++) first = QString("(%1, %2) %3").arg(x).arg(y).arg(QColor(px).name());
-        }
-    EXPECT_EQ(bad, 0) << "first: " << first.toStdString();
-    EXPECT_GT(brightest, 150);
+    const RedCheck window = checkRed(renderWindow(p.app));
+    EXPECT_EQ(window.bad, 0) << "first: " << window.first.toStdString();
+    EXPECT_GT(window.brightest, 150);
+
+    // A dialog of the window: the Save As dialog with its icons.
+    p.named<QPushButton>("savepic")->click();
+    auto* dlg = p.named<QFileDialog>("savedlg");
+    ASSERT_NE(dlg, nullptr);
+    const RedCheck dialog = checkRed(dlg->grab().toImage());
+    EXPECT_EQ(dialog.bad, 0) << "first: " << dialog.first.toStdString();
+    EXPECT_GT(dialog.brightest, 150);
+    dlg->reject();
 
     // Back to "Dark blue": the widgets lose their filter.
     p.app.vm().setNight(false);
