@@ -134,7 +134,7 @@ void Controls::buildPlace(SidePanel& panel) {
         const double lon = readCoordinate(lon_, -180, 180, "Longitude", note);
         latNote_->setText(note);
         latNote_->setVisible(!note.isEmpty());
-        if (lat == vm_.state.lat && lon == vm_.state.lon && note.isEmpty()) return;
+        if (lat == vm_.state().lat && lon == vm_.state().lon && note.isEmpty()) return;
         vm_.setLatLon(lat, lon);
     };
     connect(lat_, &QLineEdit::editingFinished, this, onLatLon);
@@ -145,7 +145,7 @@ void Controls::buildPlace(SidePanel& panel) {
     connect(tz_, &QLineEdit::editingFinished, this, [this] {
         if (syncing_) return;
         const double v = parseNumberOr0(tz_->text().toStdString());
-        if (v == vm_.tzOffsetH() && !vm_.state.zone) return;
+        if (v == vm_.tzOffsetH() && !vm_.state().zone) return;
         vm_.setTz(std::round(v * 4) / 4);
     });
 }
@@ -260,7 +260,7 @@ void Controls::buildWays(SidePanel& panel) {
     });
     connect(night_, &QComboBox::activated, this, [this](int i) {
         if (syncing_) return;
-        emit vm_.crossfadeRequested(300);
+        vm_.requestCrossfade(300);
         const QString v = night_->itemData(i).toString();
         if (v == "red") vm_.setNightRed(true);
         else vm_.setNight(v == "black");
@@ -351,12 +351,12 @@ void Controls::buildTransport(QWidget* parent) {
 }
 
 void Controls::playPressed() {
-    const ViewState& s = vm_.state;
+    const ViewState& s = vm_.state();
     vm_.setPlay(!(s.playing && s.dir == 1), 1);
 }
 
 void Controls::reversePressed() {
-    const ViewState& s = vm_.state;
+    const ViewState& s = vm_.state();
     vm_.setPlay(!(s.playing && s.dir == -1), -1);
 }
 

@@ -30,7 +30,7 @@ void setSlider(QSlider* s, int v) {
 void Controls::syncControls(bool force) {
     const bool was = syncing_;
     syncing_ = true;
-    const ViewState& s = vm_.state;
+    const ViewState& s = vm_.state();
 
     // Date and time.
     const sky::CivilDate c = vm_.getLocal();
@@ -59,13 +59,13 @@ void Controls::syncControls(bool force) {
     if (mayWrite(proj_, force) && pi >= 0) proj_->setCurrentIndex(pi);
     wheelRows_->setVisible(s.proj == Proj::wheel);
     viewnote_->setVisible(isDiagram(s.proj));
-    if (mayWrite(night_, force)) night_->setCurrentIndex(vm_.vw.REDNIGHT ? 2 : vm_.vw.TRUEBLACK ? 1 : 0);
+    if (mayWrite(night_, force)) night_->setCurrentIndex(vm_.wide().redNight ? 2 : vm_.wide().trueBlack ? 1 : 0);
     fovl_->setText(QString::number(std::lround(s.fov)) + QStringLiteral("°"));
     if (!fov_->isSliderDown()) setSlider(fov_, static_cast<int>(std::lround(s.fov)));
     liml_->setText(QString::fromUtf8(darknessLabel(s.lim).data()));
     if (!lim_->isSliderDown()) setSlider(lim_, static_cast<int>(std::lround(s.lim * 10)));
     if (ownframe_) ownframe_->setChecked(vm_.ownFrame);
-    for (std::size_t i = 0; i < LAYERS.size(); ++i) chips_[i]->setChecked(vm_.layers.*LAYERS[i].flag);
+    for (std::size_t i = 0; i < LAYERS.size(); ++i) chips_[i]->setChecked(vm_.layers().*LAYERS[i].flag);
 
     // Transport.
     play_->setText(s.playing && s.dir == 1 ? QStringLiteral("⏸ Pause") : QStringLiteral("▶ Play"));

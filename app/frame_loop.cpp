@@ -42,31 +42,21 @@ void FrameLoop::stop() { timer_.stop(); }
 void FrameLoop::pass(double now) {
     const double dt = std::max(0.0, (now - last_) / 1000);
     last_ = now;
-    ViewState& s = vm_.state;
-    ViewWide& w = vm_.vw;
 
     tickers_.run(dt);
     vm_.prefsTick(now);
 
-    const bool moving = dragging || busy.run() || std::abs(w.effRate) > 21600;
-    if (fadeLabels(w.LABELA, moving, w.reduceMotion, dt)) vm_.markDirty();
+    const bool moving = dragging || busy.run();
+    vm_.advance(dt, now, moving);
 
+    const ViewState& s = vm_.state();
     const bool sky = s.proj == Proj::camera || s.proj == Proj::dome;
-    if (vm_.layers.twinkle && !w.reduceMotion && sky && now - lastTw_ > 50) {
+    if (vm_.layers().twinkle && !vm_.wide().reduceMotion && sky && now - lastTw_ > 50) {
         lastTw_ = now;
         vm_.markDirty();
     }
 
-    if (s.playing) {
-        w.effRate = easeRate(w.effRate, s.dir * s.speed, dt, w.reduceMotion);
-        s.jdUT += dt * w.effRate / 86400;
-        vm_.markDirty();
-        if (std::floor(now / 100) != std::floor((now - dt * 1000) / 100)) vm_.syncControls(false);
-    }
-    w.CALM = s.playing && s.speed > 43200;
-
-    if (s.dirty) {
-        s.dirty = false;
+    if (vm_.takeDirty()) {
         ++pictures_;
         emit drawRequested();
     }

@@ -1,5 +1,7 @@
 #include "app/glide.h"
 
+#include "app/view_model.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,7 +26,9 @@ double norm360(double a) {
 }
 } // namespace
 
-void Glide::glide(ViewState& s, bool reduceMotion, const std::function<void()>& jump) {
+void Glide::glide(const std::function<void()>& jump) {
+    const ViewState& s = vm_.state();
+    const bool reduceMotion = vm_.wide().reduceMotion;
     const Aim::From from{s.az, s.alt, s.fov, s.proj};
     const double jd0 = s.jdUT;
     jump();
@@ -34,7 +38,7 @@ void Glide::glide(ViewState& s, bool reduceMotion, const std::function<void()>& 
     const bool still = reduceMotion || s.proj != from.proj;
     const bool sweep = !still && dj > SWEEP_MIN && dj <= SWEEP_MAX;
     // Without a sweep a longer hop would cut from day to night: dissolve instead.
-    if (!sweep && dj > DISSOLVE_MIN && !reduceMotion && hooks_.crossfade) hooks_.crossfade(GLIDE_CROSSFADE_MS);
+    if (!sweep && dj > DISSOLVE_MIN && !reduceMotion) vm_.requestCrossfade(GLIDE_CROSSFADE_MS);
     if (still) {
         aim_.on = false;
         return;
@@ -55,43 +59,38 @@ void Glide::glide(ViewState& s, bool reduceMotion, const std::function<void()>& 
     aim_.sweep = sweep;
     aim_.jd0 = jd0;
     aim_.jd1 = jd1;
-    s.az = from.az;
-    s.alt = from.alt;
-    s.fov = from.fov;
-    if (sweep) s.jdUT = jd0;
+    vm_.setLook(from.az, from.alt, from.fov);
+    if (sweep) vm_.setJd(jd0);
     aim_.jdNow = s.jdUT;
     aim_.t = 0;
     aim_.dur = std::max(std::min(1.0, 0.4 + dist / 300), sweep ? 0.5 + 0.4 * dj : 0.0);
     aim_.on = true;
-    s.dirty = true;
 }
 
-void Glide::aimTick(ViewState& s, double dtSec) {
+void Glide::aimTick(double dtSec) {
     if (!aim_.on) return;
+    const ViewState& s = vm_.state();
     if (aim_.sweep && (s.jdUT != aim_.jdNow || s.playing)) {
         aim_.on = false;
         return;
     }
     aim_.t = std::min(1.0, aim_.t + dtSec / aim_.dur);
     const double e = ease(aim_.t);
-    s.az = norm360(aim_.from.az + aim_.d * e);
-    s.alt = aim_.from.alt + (aim_.to.alt - aim_.from.alt) * e;
-    s.fov = aim_.from.fov + (aim_.to.fov - aim_.from.fov) * e;
+    vm_.setLook(norm360(aim_.from.az + aim_.d * e), aim_.from.alt + (aim_.to.alt - aim_.from.alt) * e,
+                aim_.from.fov + (aim_.to.fov - aim_.from.fov) * e);
     if (aim_.sweep) {
-        s.jdUT = aim_.t >= 1 ? aim_.jd1 : aim_.jd0 + (aim_.jd1 - aim_.jd0) * e;
+        vm_.setJd(aim_.t >= 1 ? aim_.jd1 : aim_.jd0 + (aim_.jd1 - aim_.jd0) * e);
         aim_.jdNow = s.jdUT;
     }
-    s.dirty = true;
     if (aim_.t >= 1) aim_.on = false;
-    if (aim_.sweep && hooks_.refresh) hooks_.refresh();
+    if (aim_.sweep) vm_.syncControls(false);
 }
 
-void Glide::cancelAim(ViewState& s) {
+void Glide::cancelAim() {
     if (!aim_.on) return;
     if (aim_.sweep) {
-        s.jdUT = aim_.jd1;
-        s.dirty = true;
-        if (hooks_.refresh) hooks_.refresh();
+        vm_.setJd(aim_.jd1);
+        vm_.syncControls(false);
     }
     aim_.on = false;
 }

@@ -1,7 +1,8 @@
-// The glide (AIM): a jump followed by a smooth turn of the view from the old direction to the
+// The glide: a jump followed by a smooth turn of the view from the old direction to the
 // new one; a short hop in time (15 minutes to 2 days) also runs the clock through the hours in
-// between, so the Sun visibly moves. Plain logic over the view state: time is driven by the
-// caller (the frame loop's dt), so tests step it explicitly.
+// between, so the Sun visibly moves. It computes where the view stands at each frame and moves
+// it through the view model's operations; time is driven by the caller (the frame loop's dt),
+// so tests step it explicitly.
 #pragma once
 
 #include "sky/state.h"
@@ -9,6 +10,8 @@
 #include <functional>
 
 namespace caelora {
+
+class ViewModel;
 
 inline constexpr double SWEEP_MAX = 2.0;         // days: a longer hop dissolves instead
 inline constexpr double SWEEP_MIN = 1.0 / 96;    // days (15 minutes): a shorter one just turns
@@ -38,34 +41,28 @@ struct Aim {
     double jdNow = 0;   // the moment last set by the glide
 };
 
-// What the glide asks of its owner besides the state.
-struct GlideHooks {
-    std::function<void(int ms)> crossfade;  // start a crossfade of the picture
-    std::function<void()> refresh;          // show the moved moment in the controls
-};
-
 class Glide {
 public:
-    explicit Glide(GlideHooks hooks = {}) : hooks_(std::move(hooks)) {}
+    explicit Glide(ViewModel& vm) : vm_(vm) {}
 
-    // Runs `jump` (which changes the state), then turns the view there smoothly. Under
-    // reduced motion, or when the jump changed the view, the jump simply stands.
-    void glide(ViewState& s, bool reduceMotion, const std::function<void()>& jump);
+    // Runs `jump` (which changes the view model's state), then turns the view there smoothly.
+    // Under reduced motion, or when the jump changed the view, the jump simply stands.
+    void glide(const std::function<void()>& jump);
 
     // One frame: advances by dtSec. A sweep lets go when something else moved the moment or
     // time runs.
-    void aimTick(ViewState& s, double dtSec);
+    void aimTick(double dtSec);
 
     // Any press or wheel turn on the sky, or a preference reset: a sweep jumps to its target
     // moment; any glide stops.
-    void cancelAim(ViewState& s);
+    void cancelAim();
 
     bool on() const { return aim_.on; }
     const Aim& aim() const { return aim_; }
 
 private:
+    ViewModel& vm_;
     Aim aim_;
-    GlideHooks hooks_;
 };
 
 } // namespace caelora

@@ -21,8 +21,7 @@ std::optional<QString> applyShotOptions(SkyApp& app, const ShotOptions& o) {
     ViewModel& vm = app.vm();
     if (o.latLon) {
         vm.setLatLon(o.latLon->first, o.latLon->second);
-        vm.state.tz = std::round(vm.state.lon / 15 * 4) / 4;  // a hand-made place keeps a typed offset
-        vm.state.zone.reset();
+        vm.setTzKeepUT(std::round(vm.state().lon / 15 * 4) / 4);  // a hand-made place keeps a typed offset
     } else if (o.placeName) {
         const std::string name = o.placeName->toStdString();
         std::optional<std::size_t> idx = vm.places.find(name);
@@ -49,12 +48,14 @@ std::optional<QString> applyShotOptions(SkyApp& app, const ShotOptions& o) {
             return "--view: the " + QString::fromStdString(*o.view) + " view is not available";
         vm.setProj(*p);
     }
-    if (o.az) vm.state.az = std::fmod(std::fmod(*o.az, 360.0) + 360.0, 360.0);
-    if (o.alt) vm.state.alt = std::clamp(*o.alt, -5.0, 90.0);
-    if (o.fov) vm.state.fov = std::clamp(*o.fov, 12.0, 170.0);
+    const ViewState& s = vm.state();
+    vm.setLook(o.az ? std::fmod(std::fmod(*o.az, 360.0) + 360.0, 360.0) : s.az,
+               o.alt ? std::clamp(*o.alt, -5.0, 90.0) : s.alt, o.fov ? std::clamp(*o.fov, 12.0, 170.0) : s.fov);
+    LayerSet layers = vm.layers();
     for (const auto& [key, on] : o.layers)
         for (const LayerInfo& L : LAYERS)
-            if (L.key == key) vm.layers.*L.flag = on;
+            if (L.key == key) layers.*L.flag = on;
+    vm.setLayers(layers);
     for (const QString& id : o.open) {
         Section* sec = nullptr;
         for (Section* s : app.panel().sections())
@@ -74,6 +75,9 @@ QImage renderWindow(SkyApp& app) {
     QApplication::processEvents();  // lay the window out at its size
     app.sky().relayout();
     app.sky().draw();
+    // Wrapped texts the drawing wrote into the panel (the view note) settle their height over
+    // a few layout passes of the scrolling panel.
+    for (int pass = 0; pass < 4; ++pass) QApplication::processEvents();
     return w.grab().toImage();
 }
 

@@ -36,8 +36,9 @@ QLabel* note(const char* id, const QString& text = {}) {
 }
 } // namespace
 
-SkyApp::SkyApp(Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(opts) {
+SkyApp::SkyApp(const Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(opts) {
     applyTheme();
+    services_.provide(&verses_);
     store_ = std::make_unique<CalmStore>(opts.settingsDir.isEmpty() ? CalmStore::defaultDir() : opts.settingsDir);
     vm_ = std::make_unique<ViewModel>(store_.get());
     loop_ = std::make_unique<FrameLoop>(*vm_);
@@ -57,9 +58,9 @@ SkyApp::SkyApp(Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(opts) 
     connect(boundary_, &ErrorBoundary::failed, this, &SkyApp::showStatus);
     auto* redWidgets = new RedNightWidgets(window_.get(), sky_, this);
     connect(vm_.get(), &ViewModel::syncRequested, this, [this, redWidgets] {
-        const NightStyle style = vm_->vw.REDNIGHT ? NightStyle::red
-                                 : vm_->vw.TRUEBLACK ? NightStyle::black
-                                                     : NightStyle::blue;
+        const NightStyle style = vm_->wide().redNight ? NightStyle::red
+                                 : vm_->wide().trueBlack ? NightStyle::black
+                                                         : NightStyle::blue;
         if (style == nightShown_) return;
         nightShown_ = style;
         setNightStyle(window_.get(), style);
@@ -91,6 +92,14 @@ void SkyApp::buildPanelExtras() {
     // A status line describes the failed action only until the view changes again.
     connect(vm_.get(), &ViewModel::syncRequested, this, [this](bool force) {
         if (force) status_->hide();
+    });
+    // A damaged settings file was set aside at start (or later): say so where it is seen.
+    auto* storeNote = note("storenote", store_->note());
+    storeNote->setVisible(!store_->note().isEmpty());
+    p.slot("here")->addWidget(storeNote);
+    connect(store_.get(), &CalmStore::noteChanged, storeNote, [storeNote](const QString& text) {
+        storeNote->setText(text);
+        storeNote->setVisible(!text.isEmpty());
     });
 
     auto* reset = new QPushButton("Reset my choices");
@@ -148,8 +157,8 @@ void SkyApp::useMyLocation() {
 void SkyApp::start() {
     ViewModel& vm = *vm_;
     vm.applyPlace(0);  // "Orlando, Florida"
-    emit vm.placesChanged();
-    vm.state.tz = zoneOffsetH("America/New_York");
+    vm.requestPlacesRebuild();
+    vm.setTzKeepUT(zoneOffsetH("America/New_York"));
     vm.setJd(nowJd());
     vm.lookTowardEquator();
     vm.syncControls(true);
@@ -159,6 +168,7 @@ void SkyApp::start() {
     const bool calm = enterCalm && enterCalm();
     vm.calm = calm;
     if (!calm) vm.prefsRestore();
+    startupSettled.run();
     if (!opts_.headless) {
         loop_->start();
         if (afterStart) QTimer::singleShot(600, this, [this] { afterStart(); });

@@ -7,6 +7,7 @@
 
 #include "app/extensions.h"
 #include "view/theme.h"
+#include "app/feature_links.h"
 
 #include <QObject>
 #include <QString>
@@ -42,10 +43,10 @@ struct AppOptions {
 class SkyApp : public QObject {
     Q_OBJECT
 public:
-    SkyApp(Catalogue& cat, const AppOptions& opts);
+    SkyApp(const Catalogue& cat, const AppOptions& opts);
     ~SkyApp() override;
 
-    Catalogue& catalogue() { return cat_; }
+    const Catalogue& catalogue() const { return cat_; }
     CalmStore& store() { return *store_; }
     ViewModel& vm() { return *vm_; }
     FrameLoop& loop() { return *loop_; }
@@ -68,6 +69,9 @@ public:
 
     // "Use my location and time": set by the places feature, which owns the location service.
     std::function<void()> requestLocation;
+    // After start-up's own steps (place, moment, the saved choices): what changes from here
+    // on is the user's doing.
+    Broadcast<> startupSettled;
     // Called by start() after the choices are restored; a later feature (the calm first
     // visit) may replace it and return true to skip restoring.
     std::function<bool()> enterCalm;
@@ -82,7 +86,7 @@ public:
 private:
     void buildPanelExtras();
 
-    Catalogue& cat_;
+    const Catalogue& cat_;
     AppOptions opts_;
     std::unique_ptr<CalmStore> store_;
     std::unique_ptr<ViewModel> vm_;
@@ -93,6 +97,7 @@ private:
     KeyFilter* keys_ = nullptr;
     NightStyle nightShown_ = NightStyle::blue;
     Services services_;
+    VerseLinks verses_;  // provided to every feature
     ErrorBoundary* boundary_ = nullptr;
     QPushButton* reset_ = nullptr;
     QLabel* status_ = nullptr;

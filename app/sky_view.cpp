@@ -12,12 +12,14 @@
 #include <QTouchEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace caelora {
 
-SkyView::SkyView(ViewModel& vm, Catalogue& cat, FrameLoop& loop, QWidget* parent)
+SkyView::SkyView(ViewModel& vm, const Catalogue& cat, FrameLoop& loop, QWidget* parent)
     : QWidget(parent), vm_(vm), cat_(cat), loop_(loop) {
+    current_.buffers = FrameBuffers(static_cast<std::size_t>(std::max(0, cat.starCount)));
     setObjectName("c");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents);
@@ -35,23 +37,21 @@ SkyView::SkyView(ViewModel& vm, Catalogue& cat, FrameLoop& loop, QWidget* parent
     });
 }
 
-void SkyView::relayout() {
-    ViewWide& w = vm_.vw;
-    w.W = width() / w.K;
-    w.H = height() / w.K;
-    w.dpr = devicePixelRatioF() * w.K;
-    vm_.markDirty();
-}
+void SkyView::relayout() { vm_.setViewSize(width(), height(), devicePixelRatioF()); }
 
 void SkyView::resizeEvent(QResizeEvent*) { relayout(); }
 
 void SkyView::draw() {
-    if (vm_.vw.W <= 0 || vm_.vw.H <= 0) relayout();
+    if (vm_.wide().width <= 0 || vm_.wide().height <= 0) relayout();
     const StoryCover cover = storyCover ? storyCover() : StoryCover{};
     const StoryPaint story = storyPaint ? storyPaint() : StoryPaint{};
-    DrawOutcome out = drawPass(painter_, vm_.state, vm_.layers, vm_.vw, cat_, vb_, cover, story, loop_.nowMs());
+    DrawOutcome out = drawPass(painter_, vm_.state(), vm_.layers(), vm_.wide(), cat_, current_.buffers, vb_, cover,
+                               story, loop_.nowMs());
     last_ = out.last;
-    if (out.frame) frame_ = out.frame;
+    if (out.frame) {
+        current_.frame = *out.frame;
+        hasFrame_ = true;
+    }
     if (out.again) vm_.markDirty();
     placePinned();
     update();
@@ -67,7 +67,17 @@ void SkyView::paintEvent(QPaintEvent*) {
     p.drawImage(QRectF(0, 0, width(), height()), img);
 }
 
-QPointF SkyView::layoutPos(QPointF p) const { return p / vm_.vw.K; }
+const CurrentFrame& SkyView::currentFrame() {
+    const ViewState& s = vm_.state();
+    const SkyFrame& f = current_.frame;
+    if (!hasFrame_ || f.jdUT != s.jdUT || f.lat != s.lat || f.lon != s.lon) {
+        current_.frame = computeFrame(s, cat_.starSet, current_.buffers);
+        hasFrame_ = true;
+    }
+    return current_;
+}
+
+QPointF SkyView::layoutPos(QPointF p) const { return p / vm_.wide().uiScale; }
 
 // ---- the star card -------------------------------------------------------------------------
 
@@ -84,19 +94,21 @@ void SkyView::placePinned() {
         return;
     }
     if (!pinned_) {
-        if (hover_ && !starShown(last, cat_, *hover_)) {
+        if (hover_ && !starShown(last, cat_, currentFrame().buffers.hor, *hover_)) {
             hover_.reset();
             card_->hide();
         }
         return;
     }
-    if (!starShown(last, cat_, *pinned_)) {
+    const std::span<const double> hor = currentFrame().buffers.hor;
+    if (!starShown(last, cat_, hor, *pinned_)) {
         unpin();
         return;
     }
     double x = 0, y = 0;
-    if (projIdx(last->proj, cat_.HOR, *pinned_, x, y))
-        card_->showAt(starCardHtml(cat_, *pinned_, true), true, x * vm_.vw.K, y * vm_.vw.K, width(), height());
+    if (projIdx(last->proj, hor, *pinned_, x, y))
+        card_->showAt(starCardHtml(cat_, hor, *pinned_, true), true, x * vm_.wide().uiScale, y * vm_.wide().uiScale, width(),
+                      height());
     else
         card_->hide();  // out of the field: the pin stays and the card returns with the star
 }
@@ -105,12 +117,13 @@ void SkyView::hoverLookup() {
     if (drag_ || pinned_) return;
     const LastPicture* last = last_ ? &*last_ : nullptr;
     const QPointF p = layoutPos(hoverAt_);
-    hover_ = starAt(last, cat_, p.x(), p.y());
+    const std::span<const double> hor = last ? currentFrame().buffers.hor : std::span<const double>();
+    hover_ = starAt(last, cat_, hor, p.x(), p.y());
     if (!hover_) {
         card_->hide();
         return;
     }
-    card_->showAt(starCardHtml(cat_, *hover_, false), false, hoverAt_.x(), hoverAt_.y(), width(), height());
+    card_->showAt(starCardHtml(cat_, hor, *hover_, false), false, hoverAt_.x(), hoverAt_.y(), width(), height());
 }
 
 // ---- pointer -------------------------------------------------------------------------------
@@ -120,7 +133,7 @@ void SkyView::mousePressEvent(QMouseEvent* e) {
     pointerDown.run();
     press_ = e->position();
     if (pointerBlocked.run()) return;
-    if (DiagramView* view = diagramViews().find(vm_.state.proj)) {
+    if (DiagramView* view = diagramViews().find(vm_.state().proj)) {
         // A diagram view handles its own pointer (the Ring's drag).
         if (view->press(layoutPos(e->position())) == PointerUse::consumed) {
             diagramCapture_ = true;
@@ -128,13 +141,13 @@ void SkyView::mousePressEvent(QMouseEvent* e) {
         }
         return;
     }
-    drag_ = Drag{e->position(), vm_.state.az, vm_.state.alt, vm_.vw.ringTurn};
+    drag_ = Drag{e->position(), vm_.state().az, vm_.state().alt, vm_.wide().ringTurn};
     loop_.dragging = true;
 }
 
 void SkyView::mouseMoveEvent(QMouseEvent* e) {
     if (diagramCapture_) {
-        if (DiagramView* view = diagramViews().find(vm_.state.proj)) {
+        if (DiagramView* view = diagramViews().find(vm_.state().proj)) {
             userAims.run(UserAim::drag);
             if (view->move(layoutPos(e->position())) == PointerUse::consumed) vm_.markDirty();
         }
@@ -143,12 +156,10 @@ void SkyView::mouseMoveEvent(QMouseEvent* e) {
     if (drag_ && (e->buttons() & Qt::LeftButton)) {
         const QPointF d = layoutPos(e->position() - drag_->start);
         userAims.run(UserAim::drag);
-        switch (vm_.state.proj) {
+        switch (vm_.state().proj) {
         case Proj::camera: {
-            const Look l = dragLook(drag_->az, drag_->alt, d.x(), d.y(), vm_.vw.W, vm_.state.fov);
-            vm_.state.az = l.az;
-            vm_.state.alt = l.alt;
-            vm_.markDirty();
+            const Look l = dragLook(drag_->az, drag_->alt, d.x(), d.y(), vm_.wide().width, vm_.state().fov);
+            vm_.setLook(l.az, l.alt);
             break;
         }
         default: break;  // the dome, Orbit and Wheel do not move
@@ -165,7 +176,7 @@ void SkyView::mouseReleaseEvent(QMouseEvent* e) {
     if (diagramCapture_) {
         diagramCapture_ = false;
         loop_.dragging = false;
-        if (DiagramView* view = diagramViews().find(vm_.state.proj)) view->release(layoutPos(e->position()));
+        if (DiagramView* view = diagramViews().find(vm_.state().proj)) view->release(layoutPos(e->position()));
         press_.reset();
         return;
     }
@@ -176,7 +187,7 @@ void SkyView::mouseReleaseEvent(QMouseEvent* e) {
     press_.reset();
     if (!isClick(d.x(), d.y())) return;
     const QPointF p = layoutPos(e->position());
-    const auto star = starAt(last_ ? &*last_ : nullptr, cat_, p.x(), p.y());
+    const auto star = last_ ? starAt(&*last_, cat_, currentFrame().buffers.hor, p.x(), p.y()) : std::nullopt;
     if (!star) {
         unpin();
         return;
@@ -191,14 +202,11 @@ void SkyView::wheelEvent(QWheelEvent* e) {
     pointerDown.run();
     if (pointerBlocked.run()) return;
     userAims.run(UserAim::zoom);
-    if (vm_.state.proj != Proj::camera) return;
+    if (vm_.state().proj != Proj::camera) return;
     // Pixel travel where the device reports it, else 120ths of a notch as about 100 px.
     const double dy = !e->pixelDelta().isNull() ? e->pixelDelta().y() : e->angleDelta().y() * WHEEL_NOTCH_PX / 120.0;
     // Qt's positive delta is a turn away from the user (up): that zooms in.
-    vm_.state.fov = wheelFov(vm_.state.fov, -dy);
-    vm_.markDirty();
-    vm_.syncControls(false);
-    relayout();
+    vm_.setFov(wheelFov(vm_.state().fov, -dy));
 }
 
 void SkyView::leaveEvent(QEvent*) {
@@ -230,13 +238,10 @@ bool SkyView::event(QEvent* ev) {
             if (!pinch_) {
                 drag_.reset();
                 loop_.dragging = false;
-                pinch_ = Pinch{dist > 0 ? dist : 1, vm_.state.fov};
-            } else if (vm_.state.proj == Proj::camera && !pointerBlocked.run()) {
+                pinch_ = Pinch{dist > 0 ? dist : 1, vm_.state().fov};
+            } else if (vm_.state().proj == Proj::camera && !pointerBlocked.run()) {
                 userAims.run(UserAim::zoom);
-                vm_.state.fov = pinchFov(pinch_->startFov, pinch_->startDist, dist);
-                vm_.markDirty();
-                vm_.syncControls(false);
-                relayout();
+                vm_.setFov(pinchFov(pinch_->startFov, pinch_->startDist, dist));
             }
         }
         ev->accept();

@@ -29,19 +29,23 @@ enum class UserAim { drag, zoom };
 class SkyView : public QWidget {
     Q_OBJECT
 public:
-    SkyView(ViewModel& vm, Catalogue& cat, FrameLoop& loop, QWidget* parent = nullptr);
+    SkyView(ViewModel& vm, const Catalogue& cat, FrameLoop& loop, QWidget* parent = nullptr);
 
     // Places an overlay over the sky; it takes its own pointer input.
     void addOverlay(QWidget* w) { w->setParent(this); w->show(); w->raise(); }
 
     // The drawing pass: the picture, then the star card follows the sky.
     void draw();
-    // Sizes the surface anew (W, H, dpr) and marks the view dirty.
+    // Sizes the surface anew (the view model's width, height and dpr) and marks the view dirty.
     void relayout();
 
     SkyPainter& painter() { return painter_; }
     const std::optional<LastPicture>& last() const { return last_; }
-    const std::optional<SkyFrame>& lastFrame() const { return frame_; }
+    // The sky of the moment shown and the per-star buffers it filled: the last picture's
+    // frame while the moment and the place are unchanged; otherwise (a jump since, or a
+    // diagram view) computed now into the same buffers. Hover, picking and the panels read
+    // the sky through this.
+    const CurrentFrame& currentFrame();
     StarCard* starCard() const { return card_; }
     std::optional<int> pinnedStar() const { return pinned_; }
     std::optional<int> hoverStar() const { return hover_; }
@@ -72,12 +76,13 @@ private:
     QPointF layoutPos(QPointF p) const;
 
     ViewModel& vm_;
-    Catalogue& cat_;
+    const Catalogue& cat_;
     FrameLoop& loop_;
     SkyPainter painter_;
     ViewBox vb_;
     std::optional<LastPicture> last_;
-    std::optional<SkyFrame> frame_;
+    CurrentFrame current_;  // buffers sized once for the catalogue's stars
+    bool hasFrame_ = false;
     StarCard* card_;
 
     struct Drag {

@@ -26,11 +26,11 @@ AshlameChecks& ashlameChecksHook() {
     return hook;
 }
 
-QString starCardHtml(const Catalogue& cat, int i, bool full) {
+QString starCardHtml(const Catalogue& cat, std::span<const double> hor, int i, bool full) {
     const std::string_view name = cat.nameOf(i);
     QString h = "<div style=\"font-weight:600;font-size:14px\">" + (name.empty() ? QString("Star") : esc(name)) + "</div>";
 
-    const double e = cat.HOR[3 * i], n = cat.HOR[3 * i + 1], u = std::clamp(cat.HOR[3 * i + 2], -1.0, 1.0);
+    const double e = hor[3 * i], n = hor[3 * i + 1], u = std::clamp(hor[3 * i + 2], -1.0, 1.0);
     const double alt = std::asin(u) * 180 / std::numbers::pi;
     double az = std::atan2(e, n) * 180 / std::numbers::pi;
     if (az < 0) az += 360;

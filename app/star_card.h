@@ -6,6 +6,7 @@
 #include <QFrame>
 
 #include <functional>
+#include <span>
 #include <string>
 
 class QLabel;
@@ -21,8 +22,9 @@ struct AshlameEntry;
 using AshlameChecks = std::function<QString(const AshlameEntry&)>;
 AshlameChecks& ashlameChecksHook();
 
-// The card's formatted text for star i; `full` for a pinned card. Data texts are escaped.
-QString starCardHtml(const Catalogue& cat, int i, bool full);
+// The card's formatted text for star i, its altitude and azimuth from the frame's horizon
+// directions `hor` (3 per star); `full` for a pinned card. Data texts are escaped.
+QString starCardHtml(const Catalogue& cat, std::span<const double> hor, int i, bool full);
 
 class StarCard : public QFrame {
     Q_OBJECT

@@ -1,8 +1,10 @@
 #include "app/view_model.h"
 
 #include "app/calm_store.h"
+#include "app/frame_loop.h"
 #include "sky/framing.h"
 #include "sky/local_time.h"
+#include "sky/moment_range.h"
 #include "view/diagram_view.h"
 
 #include <QString>
@@ -14,16 +16,39 @@ namespace caelora {
 
 ViewModel::ViewModel(CalmStore* store, QObject* parent) : QObject(parent), store_(store) {}
 
+// ---- the frame loop ------------------------------------------------------------------------
+
+void ViewModel::timeMoved() {
+    markDirty();
+    emit timeChanged();
+}
+
+void ViewModel::viewMoved() {
+    markDirty();
+    emit viewChanged();
+}
+
+void ViewModel::advance(double dtSec, double nowMs, bool busy) {
+    ViewWide& w = wide_;
+    if (fadeLabels(w.labelAlpha, busy || std::abs(w.effRate) > 21600, w.reduceMotion, dtSec)) markDirty();
+    if (!state_.playing) return;
+    w.effRate = easeRate(w.effRate, state_.dir * state_.speed, dtSec, w.reduceMotion);
+    state_.jdUT += dtSec * w.effRate / 86400;
+    timeMoved();
+    if (std::floor(nowMs / 100) != std::floor((nowMs - dtSec * 1000) / 100)) syncControls(false);
+}
+
 // ---- local time ----------------------------------------------------------------------------
 
 void ViewModel::setLocal(int Y, int M, double D, double hours) {
-    state.jdUT = jdFromLocal(state, Y, M, D, hours);
-    markDirty();
+    state_.jdUT = jdFromLocal(state_, Y, M, D, hours);
+    placeTimeChanged();
+    timeMoved();
 }
 
-sky::CivilDate ViewModel::getLocal() const { return caelora::getLocal(state); }
+sky::CivilDate ViewModel::getLocal() const { return caelora::getLocal(state_); }
 
-double ViewModel::tzOffsetH() const { return caelora::tzOffsetH(state); }
+double ViewModel::tzOffsetH() const { return caelora::tzOffsetH(state_); }
 
 void ViewModel::fromInputs(const DateInputs& in) {
     const sky::CivilDate c = readDateInputs(in);
@@ -36,88 +61,138 @@ void ViewModel::fromInputsKeepUT() {
 }
 
 void ViewModel::step(double hours) {
-    state.jdUT += hours / 24;
-    markDirty();
+    state_.jdUT += hours / 24;
+    placeTimeChanged();
+    timeMoved();
     syncControls(true);
 }
 
 void ViewModel::setJd(double jdUT) {
-    state.jdUT = jdUT;
-    markDirty();
+    // A moment from outside (a stored one, a computed jump) is held inside the span the
+    // calendars can show; without a number there is no moment to go to.
+    if (!std::isfinite(jdUT)) return;
+    state_.jdUT = clampToShownRange(jdUT);
+    placeTimeChanged();
+    timeMoved();
 }
 
 // ---- running time --------------------------------------------------------------------------
 
 void ViewModel::setPlay(bool on, int dir) {
     // From rest the rate ramps up from 0; a change of direction while running eases through.
-    if (!on || !state.playing) vw.effRate = 0;
-    state.playing = on;
-    state.dir = dir < 0 ? -1 : 1;
+    if (!on || !state_.playing) wide_.effRate = 0;
+    if (on) placeTimeChanged();  // running time moves the moment
+    state_.playing = on;
+    state_.dir = dir < 0 ? -1 : 1;
     emit frameClockReset();
     markDirty();
     syncControls(false);
 }
 
 void ViewModel::setSpeed(double secPerSec) {
-    state.speed = secPerSec;
+    state_.speed = secPerSec;
     syncControls(false);
 }
 
 // ---- ways of looking -----------------------------------------------------------------------
 
 void ViewModel::setNight(bool black) {
-    vw.TRUEBLACK = black;
-    vw.REDNIGHT = false;
+    wide_.trueBlack = black;
+    wide_.redNight = false;
     markDirty();
     syncControls(false);
 }
 
 void ViewModel::setNightRed(bool on) {
-    vw.REDNIGHT = on;
-    vw.TRUEBLACK = vw.TRUEBLACK || on;  // red on black
+    wide_.redNight = on;
+    wide_.trueBlack = wide_.trueBlack || on;  // red on black
     markDirty();
     syncControls(false);
 }
 
-void ViewModel::setProj(Proj p) {
-    emit crossfadeRequested(450);
-    state.proj = p;
-    if (p == Proj::dome) state.fov = 170;
-    if (p == Proj::camera) state.fov = std::min(state.fov, 110.0);
-    markDirty();
+void ViewModel::setProj(Proj p) { setProj(p, false, 450); }
+
+void ViewModel::setProj(Proj p, bool keepView, int fadeMs) {
+    if (fadeMs > 0) emit crossfadeRequested(fadeMs);
+    state_.proj = p;
+    if (!keepView && p == Proj::dome) state_.fov = 170;
+    if (!keepView && p == Proj::camera) state_.fov = std::min(state_.fov, 110.0);
+    viewMoved();
     syncControls(true);
     emit relayoutRequested();
 }
 
 void ViewModel::setFov(double fov) {
-    state.fov = std::clamp(fov, 12.0, 170.0);
-    markDirty();
+    state_.fov = std::clamp(fov, FOV_MIN_DEG, FOV_MAX_DEG);
+    viewMoved();
     syncControls(false);
     emit relayoutRequested();
 }
 
+void ViewModel::setLook(double az, double alt) {
+    state_.az = az;
+    state_.alt = alt;
+    viewMoved();
+}
+
+void ViewModel::setLook(double az, double alt, double fov) {
+    state_.az = az;
+    state_.alt = alt;
+    state_.fov = fov;
+    viewMoved();
+}
+
 void ViewModel::setLim(double lim) {
-    state.lim = std::clamp(lim, 2.5, 6.5);
+    state_.lim = std::clamp(lim, 2.5, 6.5);
     markDirty();
     syncControls(false);
 }
 
 void ViewModel::setLayer(bool LayerSet::*flag, bool on) {
-    if (layers.*flag == on) return;
+    if (layers_.*flag == on) return;
     emit crossfadeRequested(300);
-    layers.*flag = on;
+    layers_.*flag = on;
     markDirty();
     syncControls(false);
 }
 
 void ViewModel::setLayers(const LayerSet& set) {
-    layers = set;
+    layers_ = set;
     markDirty();
     syncControls(false);
 }
 
 void ViewModel::lookTowardEquator() {
-    caelora::lookTowardEquator(state, vw);
+    caelora::lookTowardEquator(state_, wide_);
+    viewMoved();
+}
+
+bool ViewModel::applyFraming(const Framing& fr) {
+    if (!caelora::applyFraming(ownFrame, fr, state_, layers_)) return false;
+    viewMoved();
+    return true;
+}
+
+void ViewModel::setRingTurn(double deg) {
+    if (!std::isfinite(deg)) return;
+    wide_.ringTurn = deg;
+    markDirty();
+}
+
+void ViewModel::setViewSize(double widthPt, double heightPt, double screenDpr) {
+    wide_.width = widthPt / wide_.uiScale;
+    wide_.height = heightPt / wide_.uiScale;
+    wide_.dpr = screenDpr * wide_.uiScale;
+    markDirty();
+}
+
+void ViewModel::setUiScale(double k) {
+    wide_.uiScale = k;
+    markDirty();
+}
+
+void ViewModel::setReduceMotion(bool on) {
+    wide_.reduceMotion = on;
     markDirty();
 }
 
@@ -133,12 +208,13 @@ std::vector<Proj> ViewModel::offeredViews() const {
 void ViewModel::applyPlace(std::size_t i) {
     if (i >= places.size()) return;
     placeIndex = i;
+    placeTimeChanged();
     const PlaceEntry& e = places[i];
     if (e.hasCoords()) {
-        state.lat = *e.lat;
-        state.lon = *e.lon;
-        state.tz = e.tz.value_or(0);
-        state.zone.reset();
+        state_.lat = *e.lat;
+        state_.lon = *e.lon;
+        state_.tz = e.tz.value_or(0);
+        state_.zone.reset();
     }
     markDirty();
 }
@@ -150,25 +226,46 @@ void ViewModel::choosePlace(std::size_t i) {
 }
 
 void ViewModel::setLatLon(double lat, double lon) {
-    state.lat = std::isfinite(lat) ? std::clamp(lat, -90.0, 90.0) : 0.0;
-    state.lon = std::isfinite(lon) ? std::clamp(lon, -180.0, 180.0) : 0.0;
+    state_.lat = std::isfinite(lat) ? std::clamp(lat, -90.0, 90.0) : 0.0;
+    state_.lon = std::isfinite(lon) ? std::clamp(lon, -180.0, 180.0) : 0.0;
     placeFromScene = false;
     placeIndex = places.customIndex();
+    placeTimeChanged();
     markDirty();
     syncControls(true);
 }
 
 void ViewModel::setTzMode(TzMode m) {
     const sky::CivilDate c = getLocal();
-    state.tzmode = m;
+    state_.tzmode = m;
     setLocal(c.Y, c.M, c.D, c.hours);
     syncControls(true);
 }
 
+void ViewModel::setTzModeKeepUT(TzMode m) {
+    state_.tzmode = m;
+    markDirty();
+}
+
+void ViewModel::setTzKeepUT(double hours) {
+    state_.tz = hours;
+    state_.zone.reset();
+    markDirty();
+}
+
+void ViewModel::setPlaceKeepUT(double lat, double lon, double tz, std::optional<std::string> zone, TzMode m) {
+    state_.lat = lat;
+    state_.lon = lon;
+    state_.tz = tz;
+    state_.zone = std::move(zone);
+    state_.tzmode = m;
+    markDirty();
+}
+
 void ViewModel::setTz(double hours) {
     const sky::CivilDate c = getLocal();
-    state.tz = std::isfinite(hours) ? std::clamp(hours, -12.0, 14.0) : 0.0;
-    state.zone.reset();
+    state_.tz = std::isfinite(hours) ? std::clamp(hours, TZ_MIN_H, TZ_MAX_H) : 0.0;
+    state_.zone.reset();
     setLocal(c.Y, c.M, c.D, c.hours);
     syncControls(true);
 }
@@ -183,12 +280,12 @@ QString signedNum(double v) {
 std::string ViewModel::pickCity(const CityHit& hit) {
     const sky::CivilDate c = getLocal();
     placeFromScene = false;
-    state.lat = hit.lat;
-    state.lon = hit.lon;
-    state.zone = hit.zone;
-    state.tzmode = TzMode::clock;
-    state.tz = zoneOffsetAt(state, hit.zone, state.jdUT);
-    placeIndex = places.putSearched(hit.lat, hit.lon, state.tz);
+    state_.lat = hit.lat;
+    state_.lon = hit.lon;
+    state_.zone = hit.zone;
+    state_.tzmode = TzMode::clock;
+    state_.tz = zoneOffsetAt(state_, hit.zone, state_.jdUT);
+    placeIndex = places.putSearched(hit.lat, hit.lon, state_.tz);
     emit placesChanged();
     setLocal(c.Y, c.M, c.D, c.hours);
     syncControls(true);
@@ -208,12 +305,12 @@ std::string ViewModel::pickCity(const CityHit& hit) {
 // ---- snapshots ---------------------------------------------------------------------------
 
 ViewModel::Snapshot ViewModel::snapshot() const {
-    return {state, layers, placeIndex, placeFromScene, ownFrame};
+    return {state_, layers_, placeIndex, placeFromScene, ownFrame};
 }
 
 void ViewModel::restore(const Snapshot& snap) {
-    state = snap.state;
-    layers = snap.layers;
+    state_ = snap.state;
+    layers_ = snap.layers;
     placeIndex = std::min(snap.placeIndex, places.size() - 1);
     placeFromScene = snap.placeFromScene;
     ownFrame = snap.ownFrame;
@@ -224,13 +321,13 @@ void ViewModel::restore(const Snapshot& snap) {
 // ---- preferences ---------------------------------------------------------------------------
 
 std::string ViewModel::prefsNow() const {
-    return caelora::prefsNow(state, layers, vw.prefFov, ownFrame, vw.TRUEBLACK, vw.REDNIGHT);
+    return caelora::prefsNow(state_, layers_, wide_.prefFov, ownFrame, wide_.trueBlack, wide_.redNight);
 }
 
 void ViewModel::prefsTick(double nowMs) {
     if (!ticker_.due(nowMs) || calm) return;
     const std::string p = prefsNow();
-    if (auto f = prefsFov(p)) vw.prefFov = f;
+    if (auto f = prefsFov(p)) wide_.prefFov = f;
     if (ticker_.changed(p, nowMs) && store_) store_->set("prefs", p);
 }
 
@@ -241,39 +338,39 @@ void ViewModel::prefsRestore() {
     const auto views = offeredViews();
     const auto r = parsePrefs(*text, views);
     if (!r) return;
-    for (const auto& [flag, on] : r->layers) layers.*flag = on;
-    if (r->speed) state.speed = *r->speed;
-    if (r->lim) state.lim = *r->lim;
-    if (r->fov) vw.prefFov = r->fov;
+    for (const auto& [flag, on] : r->layers) layers_.*flag = on;
+    if (r->speed) state_.speed = *r->speed;
+    if (r->lim) state_.lim = *r->lim;
+    if (r->fov) wide_.prefFov = r->fov;
     if (r->own) ownFrame = *r->own;
-    if (r->black) vw.TRUEBLACK = *r->black;
-    vw.REDNIGHT = r->red.value_or(false);
-    vw.TRUEBLACK = vw.TRUEBLACK || vw.REDNIGHT;
+    if (r->black) wide_.trueBlack = *r->black;
+    wide_.redNight = r->red.value_or(false);
+    wide_.trueBlack = wide_.trueBlack || wide_.redNight;
     if (r->proj)
         setProj(*r->proj);
-    else if (vw.prefFov)
-        state.fov = *vw.prefFov;
-    markDirty();
+    else if (wide_.prefFov)
+        state_.fov = *wide_.prefFov;
+    viewMoved();
     syncControls(true);
     emit relayoutRequested();
 }
 
 void ViewModel::prefsReset() {
     emit crossfadeRequested(300);
-    if (state.playing) setPlay(false, state.dir);
-    vw.effRate = 0;
-    layers = DEFAULT_LAYERS;
-    state.speed = DEFAULT_SPEED;
-    state.lim = 4.5;
+    if (state_.playing) setPlay(false, state_.dir);
+    wide_.effRate = 0;
+    layers_ = DEFAULT_LAYERS;
+    state_.speed = DEFAULT_SPEED;
+    state_.lim = 4.5;
     ownFrame = false;
-    vw.prefFov.reset();
-    vw.TRUEBLACK = false;
-    vw.REDNIGHT = false;
-    state.proj = Proj::camera;
-    state.fov = 100;
+    wide_.prefFov.reset();
+    wide_.trueBlack = false;
+    wide_.redNight = false;
+    state_.proj = Proj::camera;
+    state_.fov = 100;
     if (store_) store_->set("prefs", "");
     ticker_.reset();
-    markDirty();
+    viewMoved();
     syncControls(true);
     emit relayoutRequested();
 }

@@ -1,6 +1,8 @@
 // The owner of the view state: `state`, `layers`, the view-wide values and the place list.
-// Everything that changes what is seen goes through a named operation here, which sets
-// `state.dirty` and asks the controls to show the state (syncRequested). GUI thread only.
+// It is the only writer of the state, the layers and the view-wide values: everything that
+// changes what is seen goes through a named operation here, which sets `state.dirty` and,
+// where the controls show the change, asks them to show the state (syncRequested). Its
+// signals are emitted by it alone. GUI thread only.
 #pragma once
 
 #include "skylib/types.h"
@@ -8,11 +10,15 @@
 #include "sky/date_inputs.h"
 #include "sky/place_list.h"
 #include "app/prefs.h"
+#include "sky/framing.h"
 #include "sky/state.h"
 
 #include <QObject>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace caelora {
@@ -24,11 +30,11 @@ class ViewModel : public QObject {
 public:
     explicit ViewModel(CalmStore* store = nullptr, QObject* parent = nullptr);
 
-    // Read freely; write through the operations below (the frame loop alone eases
-    // vw.effRate, vw.LABELA and advances state.jdUT).
-    ViewState state;
-    LayerSet layers;
-    ViewWide vw;
+    // Read freely; every change goes through the operations below.
+    const ViewState& state() const { return state_; }
+    const LayerSet& layers() const { return layers_; }
+    const ViewWide& wide() const { return wide_; }
+
     PlaceList places;
     std::size_t placeIndex = 0;  // the selected row of the Place list
     bool placeFromScene = false;
@@ -36,8 +42,25 @@ public:
 
     CalmStore* store() const { return store_; }
 
-    void markDirty() { state.dirty = true; }
+    // Counts the changes of place or moment made through the operations below (starting time
+    // included). A late answer (the location) compares it with the count at its asking and
+    // gives way when the user has moved on in between.
+    std::uint64_t placeTimeGeneration() const { return placeTimeGen_; }
+
+    void markDirty() { state_.dirty = true; }
+    // Clears the redraw flag and says whether it was set; the frame loop alone calls it.
+    bool takeDirty() { return std::exchange(state_.dirty, false); }
     void syncControls(bool force) { emit syncRequested(force); }
+    // For the features around the view: lay the sky view out again, fade from the picture
+    // now shown, rebuild the Place list.
+    void requestRelayout() { emit relayoutRequested(); }
+    void requestCrossfade(int ms) { emit crossfadeRequested(ms); }
+    void requestPlacesRebuild() { emit placesChanged(); }
+
+    // One pass of the frame loop, dtSec after the last: the names fade toward hidden while
+    // `busy` (a drag or a glide) or while time runs fast, and running time moves the moment
+    // at the eased rate, the controls following at most ten times a second.
+    void advance(double dtSec, double nowMs, bool busy);
 
     // Local time.
     void setLocal(int Y, int M, double D, double hours);
@@ -46,7 +69,9 @@ public:
     void fromInputs(const DateInputs& in);
     void fromInputsKeepUT();
     void step(double hours);
-    void setJd(double jdUT);  // a jump to a moment (start-up, location, scenes)
+    // A jump to a moment (start-up, location, scenes, saved moments, the glide), held within
+    // JD_FIRST .. JD_LAST; a value that is not a number changes nothing.
+    void setJd(double jdUT);
 
     // Running time.
     void setPlay(bool on, int dir);
@@ -55,13 +80,29 @@ public:
     // Ways of looking.
     void setNight(bool black);
     void setNightRed(bool on);  // "Red": deep red on black; off leaves "True black"
+    // As chosen in the View list: a crossfade of 450 ms, the dome's field 170, the camera's
+    // at most 110.
     void setProj(Proj p);
+    // The same with the caller's fade (0: none); with keepView the field stays as it is.
+    void setProj(Proj p, bool keepView, int fadeMs);
     void setFov(double fov);
+    // Where the view looks (a drag, the Look list, the glide, a scene): no clamping here.
+    void setLook(double az, double alt);
+    void setLook(double az, double alt, double fov);
     void setLim(double lim);
     void setLayer(bool LayerSet::*flag, bool on);
     void setLayers(const LayerSet& set);
     void lookTowardEquator();
+    // A scene's own framing, while "Use the scene's own framing" is on; true when applied.
+    bool applyFraming(const Framing& fr);
+    void setRingTurn(double deg);  // the Ring view, turned by dragging
     std::vector<Proj> offeredViews() const;
+
+    // The sky view's size in points and the screen's device pixels per point; the layout
+    // size and dpr follow with the TV layout's interface scale.
+    void setViewSize(double widthPt, double heightPt, double screenDpr);
+    void setUiScale(double k);  // the TV layout's interface scale
+    void setReduceMotion(bool on);
 
     // Place.
     void applyPlace(std::size_t i);
@@ -69,6 +110,11 @@ public:
     void setLatLon(double lat, double lon);
     void setTzMode(TzMode m);
     void setTz(double hours);
+    // The moment stays, the clock shown follows: the clock mode; an offset with the zone
+    // cleared; a whole place (a saved moment).
+    void setTzModeKeepUT(TzMode m);
+    void setTzKeepUT(double hours);
+    void setPlaceKeepUT(double lat, double lon, double tz, std::optional<std::string> zone, TzMode m);
     // Applies a gazetteer hit; returns the pick note.
     std::string pickCity(const CityHit& hit);
 
@@ -97,9 +143,19 @@ signals:
     void relayoutRequested();
     void placesChanged();        // rebuildPlaces
     void frameClockReset();      // no time jump follows a pause
+    void timeChanged();          // the moment shown moved
+    void viewChanged();          // the way of looking, the heading, altitude or field changed
 
 private:
+    void placeTimeChanged() { ++placeTimeGen_; }
+    void timeMoved();
+    void viewMoved();
+
+    ViewState state_;
+    LayerSet layers_;
+    ViewWide wide_;
     CalmStore* store_;
+    std::uint64_t placeTimeGen_ = 0;
     PrefsTicker ticker_;
 };
 

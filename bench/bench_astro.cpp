@@ -1,16 +1,18 @@
 // Engine hot paths: the bodies of one instant, the Moon series, sidereal time near and far
-// from J2000, and the star update over a catalogue-sized set.
+// from J2000, the star update over a catalogue-sized set, and the rise and set of a body.
 #include "skylib/calendar.h"
 #include "skylib/detail_precession.h"
 #include "skylib/moon.h"
 #include "skylib/planets.h"
 #include "skylib/precession.h"
+#include "skylib/rise_set.h"
 #include "skylib/stars.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -102,5 +104,22 @@ void BM_starsOfDate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_starsOfDate)->Unit(benchmark::kMicrosecond);
+
+// The next rise and set of the Sun, Saturn and the Moon at Jerusalem, from instants 0.37 day
+// apart (nothing here is cached).
+void BM_riseSet(benchmark::State& state) {
+    const auto body = static_cast<sky::Body>(state.range(0));
+    double jd = sky::jdFromCal(2024, 1, 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sky::riseSet(body, jd, 31.78, 35.23));
+        jd += kSearchStep;
+    }
+    state.SetLabel(std::string(sky::BODY_NAMES[static_cast<std::size_t>(state.range(0))]));
+}
+BENCHMARK(BM_riseSet)
+    ->Arg(static_cast<int>(sky::Body::Sun))
+    ->Arg(static_cast<int>(sky::Body::Saturn))
+    ->Arg(static_cast<int>(sky::Body::Moon))
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,5 +1,5 @@
 // Calendar searches: new Moon, cold sunsets, first crescent, observed biblical years with cold
-// caches (AD 2024 and 1446 BC at Jerusalem), and the warm calendar-year list.
+// caches (AD 2024 and 1446 BC at Jerusalem), the warm calendar-year list and year report.
 //
 // The caches key places on two decimals, so a benchmark that must miss them asks each
 // iteration for a place never used before (a step of 0.01 degree) or for a new day. The
@@ -10,6 +10,7 @@
 #include "skylib/crescent.h"
 #include "skylib/events.h"
 #include "skylib/festivals.h"
+#include "skylib/year_report.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,6 +91,14 @@ void BM_YearListWarm(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(sky::yearList(jd, kJerusalemLat, kJerusalemLon, "sunday"));
 }
 BENCHMARK(BM_YearListWarm)->Unit(benchmark::kMicrosecond);
+
+// The calendar's whole year (months, feasts and their moments, Church days) from warm caches.
+void BM_YearReportWarm(benchmark::State& state) {
+    sky::yearReport(sky::MonthRule::Observed, 2024, kJerusalemLat, kJerusalemLon, "sunday");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sky::yearReport(sky::MonthRule::Observed, 2024, kJerusalemLat, kJerusalemLon, "sunday"));
+}
+BENCHMARK(BM_YearReportWarm)->Unit(benchmark::kMicrosecond);
 
 void BM_HebrewDateWarm(benchmark::State& state) {
     sky::setMonthRule("observed");

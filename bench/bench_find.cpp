@@ -12,7 +12,7 @@ namespace {
 
 const FindIndex& index() {
     static const Catalogue cat = loadEmbeddedCatalogue();
-    static const std::vector<StarDesignation> desig = embeddedDesignations(cat.N);
+    static const std::vector<StarDesignation> desig = embeddedDesignations(cat.starCount);
     static const FindIndex idx(cat, desig);
     return idx;
 }
@@ -33,7 +33,7 @@ BENCHMARK_CAPTURE(BM_Find, no_match, "zzqx")->Unit(benchmark::kMicrosecond);
 
 static void BM_BuildFindIndex(benchmark::State& st) {
     const Catalogue cat = loadEmbeddedCatalogue();
-    const std::vector<StarDesignation> desig = embeddedDesignations(cat.N);
+    const std::vector<StarDesignation> desig = embeddedDesignations(cat.starCount);
     for (auto _ : st) benchmark::DoNotOptimize(FindIndex(cat, desig));
 }
 BENCHMARK(BM_BuildFindIndex)->Unit(benchmark::kMillisecond)->Iterations(3);

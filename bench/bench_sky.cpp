@@ -43,13 +43,14 @@ constexpr double kNightJd = 2461055.5 + 4.0 / 24;
 void BM_ComputeFrame(benchmark::State& st) {
     Catalogue* cat = catalogue();
     if (!cat) return st.SkipWithError("no catalogue");
+    FrameBuffers buffers(static_cast<std::size_t>(cat->starCount));
     double jd = kNightJd;
     for (auto _ : st) {
-        SkyFrame fr = computeFrame(cat->S, jd, 28.54, -81.38, cat->vDate, cat->HOR);
+        SkyFrame fr = computeFrame(cat->starSet, jd, 28.54, -81.38, buffers.vDate, buffers.hor);
         benchmark::DoNotOptimize(fr);
         jd += 1e-4;  // time running: every call moves every star
     }
-    st.counters["stars"] = cat->N;
+    st.counters["stars"] = cat->starCount;
 }
 BENCHMARK(BM_ComputeFrame)->Unit(benchmark::kMillisecond);
 
@@ -61,20 +62,21 @@ void paintBench(benchmark::State& st, Proj view, double dpr) {
     state.jdUT = kNightJd;
     state.proj = view;
     ViewWide wide;
-    wide.W = 1440;
-    wide.H = 900;
+    wide.width = 1440;
+    wide.height = 900;
     wide.dpr = dpr;
     lookTowardEquator(state, wide);
     if (view == Proj::dome) state.fov = 170;
     const LayerSet layers = DEFAULT_LAYERS;
-    const SkyFrame fr = computeFrame(state, cat->S, cat->vDate, cat->HOR);
+    FrameBuffers buffers(static_cast<std::size_t>(cat->starCount));
+    const SkyFrame fr = computeFrame(state, cat->starSet, buffers);
     ViewBox vb;
-    updateViewBox(vb, wide.W, wide.H);
+    updateViewBox(vb, wide.width, wide.height);
     const Projection proj = makeProjection(state, vb);
     SkyPainter painter;
-    painter.render({state, layers, wide, *cat, fr, proj, 0, {}});  // labels cached, as after the first picture
+    painter.render({state, layers, wide, *cat, fr, buffers.hor, proj, 0, {}});  // labels cached, as after the first picture
     for (auto _ : st) {
-        PaintResult r = painter.render({state, layers, wide, *cat, fr, proj, 0, {}});
+        PaintResult r = painter.render({state, layers, wide, *cat, fr, buffers.hor, proj, 0, {}});
         benchmark::DoNotOptimize(r);
     }
 }

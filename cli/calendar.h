@@ -5,9 +5,8 @@
 #include "cli/json.h"
 #include "skylib/skylib.h"
 
-#include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace caelora::cli {
 
@@ -15,41 +14,24 @@ namespace caelora::cli {
 inline constexpr int CALENDAR_MIN_YEAR = -13000;
 inline constexpr int CALENDAR_MAX_YEAR = 12800;
 
-inline constexpr std::string_view MONTH_RULES[] = {"observed", "observedLeap", "fixed", "enochA", "enochB"};
+// Firstfruits as the program places it: the day after the Sabbath.
+inline constexpr std::string_view FIRSTFRUITS_RULE = "sunday";
 
 struct CalendarRequest {
     int Y = 0;
     std::string placeLabel;  // empty when the place was given by coordinates
     double lat = 0;
     double lon = 0;
-    std::string rule = "observed";
-};
-
-struct CalendarMonth {
-    int n = 0;
-    std::string name;
-    int eve = 0;      // civil day whose sunset begins the month
-    int start = 0;    // civil day of day 1
-    double sunset = 0;  // UT of the sunset of `eve`
-    std::optional<double> conj;
-    std::optional<double> q;
-};
-
-struct CalendarFeast {
-    sky::FestivalRecord rec;
-    double shown = 0;  // UT of the moment its sky is shown
+    sky::MonthRule rule = sky::MonthRule::Observed;
 };
 
 struct CalendarReport {
     CalendarRequest req;
-    std::optional<double> equinox;
-    std::vector<CalendarMonth> months;
-    std::vector<CalendarFeast> feasts;
-    std::vector<sky::ChurchDay> church;
+    sky::YearReport year;
 };
 
-// Sets the engine's month rule to req.rule for the computation and restores the previous
-// rule afterwards. Throws sky::SkyError where the rule has no year (before its epoch).
+// The engine's year report for the request, under req.rule; the engine's global month rule
+// is left alone. Throws sky::SkyError where the rule has no year (before its epoch).
 CalendarReport buildCalendar(const CalendarRequest& req);
 
 std::string calendarText(const CalendarReport& r);

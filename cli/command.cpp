@@ -2,10 +2,11 @@
 
 #include "cli/calendar.h"
 #include "cli/eval.h"
+#include "cli/ics.h"
 #include "data/places.h"
 
-#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <limits>
@@ -19,11 +20,11 @@ namespace {
 
 constexpr std::string_view USAGE =
     "Usage: caelora-sky eval                 answer JSON request lines from standard input\n"
-    "       caelora-sky calendar YEAR [--place LAT,LON | --place NAME] [--rule RULE] [--json]\n"
+    "       caelora-sky calendar YEAR [--place LAT,LON | --place NAME] [--rule RULE] [--json | --ics]\n"
     "       caelora-sky --help | caelora-sky eval --help | caelora-sky calendar --help\n";
 
 constexpr std::string_view CALENDAR_HELP =
-    "Usage: caelora-sky calendar YEAR [--place LAT,LON | --place NAME] [--rule RULE] [--json]\n"
+    "Usage: caelora-sky calendar YEAR [--place LAT,LON | --place NAME] [--rule RULE] [--json | --ics]\n"
     "\n"
     "The biblical year that begins in the spring of calendar year YEAR: each month with its\n"
     "first day (weekday and civil date, Julian before 15 October 1582, Gregorian from then),\n"
@@ -36,6 +37,10 @@ constexpr std::string_view CALENDAR_HELP =
     "                   (case-insensitive): e.g. Jerusalem, rome, \"cape\"\n"
     "  --rule RULE      observed (default), observedLeap, fixed, enochA or enochB\n"
     "  --json           one JSON object instead of text\n"
+    "  --ics            an iCalendar file instead of text: one all-day event for the first\n"
+    "                   day of each month, each feast and each Church day, with the sunset\n"
+    "                   that begins it; YEAR 1 to 9998. Importing it again updates the same\n"
+    "                   events (per year, place and rule). E.g. --ics > 2024.ics\n"
     "\n"
     "The place defaults to Jerusalem. Firstfruits falls on the day after the Sabbath (on\n"
     "day 26 of month 1 under the 364-day rules enochA and enochB).\n"
@@ -125,7 +130,7 @@ CalendarRequest defaultRequest() {
 
 int runCalendar(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     CalendarRequest req = defaultRequest();
-    bool json = false;
+    bool json = false, ics = false;
     std::optional<int> year;  // set once
     try {
         for (std::size_t i = 0; i < args.size(); ++i) {
@@ -146,13 +151,16 @@ int runCalendar(std::span<const std::string_view> args, std::ostream& out, std::
             }
             if (a == "--json") {
                 json = true;
+            } else if (a == "--ics") {
+                ics = true;
             } else if (const auto place = optionValue("--place")) {
                 applyPlace(*place, req);
             } else if (const auto rule = optionValue("--rule")) {
-                if (std::find(std::begin(MONTH_RULES), std::end(MONTH_RULES), *rule) == std::end(MONTH_RULES))
+                const std::optional<sky::MonthRule> r = sky::monthRuleNamed(*rule);
+                if (!r)
                     throw BadArgument("--rule: unknown rule '" + shown(*rule) +
                                       "' (observed, observedLeap, fixed, enochA or enochB)");
-                req.rule = std::string(*rule);
+                req.rule = *r;
             } else if (const auto y = parseInt(a)) {
                 if (year) throw BadArgument("unexpected argument '" + shown(a) + "' (YEAR already given)");
                 if (*y < CALENDAR_MIN_YEAR || *y > CALENDAR_MAX_YEAR)
@@ -165,6 +173,10 @@ int runCalendar(std::span<const std::string_view> args, std::ostream& out, std::
             }
         }
         if (!year) throw BadArgument("missing YEAR");
+        if (json && ics) throw BadArgument("--json and --ics cannot be combined");
+        if (ics && (*year < ICS_MIN_YEAR || *year > ICS_MAX_YEAR))
+            throw BadArgument("--ics: iCalendar dates run from AD 1 to 9999, so YEAR must be 1 to 9998, not " +
+                              std::to_string(*year));
     } catch (const BadArgument& e) {
         err << "caelora-sky calendar: " << e.message << "\nTry 'caelora-sky calendar --help'.\n";
         return EXIT_BAD_ARGUMENT;
@@ -173,7 +185,12 @@ int runCalendar(std::span<const std::string_view> args, std::ostream& out, std::
     req.Y = *year;
     try {
         const CalendarReport r = buildCalendar(req);
-        out << (json ? writeJson(calendarJson(r)) + "\n" : calendarText(r));
+        if (ics) {
+            const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+            out << yearIcs(r.year, r.req.placeLabel, now);
+        } else {
+            out << (json ? writeJson(calendarJson(r)) + "\n" : calendarText(r));
+        }
     } catch (const sky::SkyError& e) {
         err << "caelora-sky calendar: " << e.what() << "\n";
         return EXIT_FAILED;

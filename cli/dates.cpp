@@ -45,7 +45,7 @@ std::string weekdayName(int N) {
 
 std::string yearText(int Y) { return Y >= 1000 ? std::to_string(Y) : sky::fmtYear(Y); }
 
-std::string dateText(int N) { return dateOf(sky::CAL_OF_DAY(N)); }
+std::string dateText(int N) { return dateOf(sky::calOfDay(N)); }
 
 std::string dayText(int N) { return weekdayName(N) + " " + dateText(N); }
 
@@ -55,6 +55,13 @@ std::string utText(double jdUT) {
 }
 
 std::string clockText(double jdUT) { return hhmm(minuteOf(jdUT)); }
+
+std::string coordText(double lat, double lon) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f\u00b0 %c, %.2f\u00b0 %c", std::fabs(lat), lat < 0 ? 'S' : 'N',
+                  std::fabs(lon), lon < 0 ? 'W' : 'E');
+    return buf;
+}
 
 std::size_t textWidth(const std::string& s) {
     std::size_t n = 0;

@@ -1,4 +1,4 @@
-// Civil days and instants as the command line prints them.
+// Civil days, instants and places as the command line prints them.
 #pragma once
 
 #include <string>
@@ -15,6 +15,7 @@ std::string dateText(int N);          // "12 March 2024"
 std::string dayText(int N);           // "Tuesday 12 March 2024"
 std::string utText(double jdUT);      // "25 March 2024, 12:39 UT" (rounded to the minute)
 std::string clockText(double jdUT);   // "12:39" (UT, rounded to the minute)
+std::string coordText(double lat, double lon);  // "31.78° N, 35.21° E"
 
 // Width of UTF-8 text in code points, and the text padded with blanks to `width`.
 std::size_t textWidth(const std::string& s);

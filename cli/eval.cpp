@@ -4,6 +4,7 @@
 #include "skylib/skylib.h"
 
 #include <algorithm>
+#include <array>
 #include <istream>
 #include <new>
 #include <ostream>
@@ -30,6 +31,26 @@ std::string bodyName(const Args& a, std::string_view name) {
         throw ArgError("argument '" + std::string(name) + "': unknown body \"" + excerpt(s) +
                        "\" (Sun, Mercury, Venus, Mars, Jupiter, Saturn or Moon)");
     return s;
+}
+
+// Text from a fixed set of values: an unknown one is named in the error instead of being
+// read as the engine's default.
+template <std::size_t N>
+std::string oneOf(const Json& v, const std::string& what, const char* kind,
+                  const std::array<std::string_view, N>& values) {
+    std::string s = toText(v, what);
+    if (std::find(values.begin(), values.end(), s) != values.end()) return s;
+    std::string allowed;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i) allowed += i + 1 == N ? " or " : ", ";
+        allowed += values[i];
+    }
+    throw ArgError("argument '" + what + "': unknown " + kind + " \"" + excerpt(s) + "\" (" + allowed + ")");
+}
+
+std::string ffRuleArg(const Args& a) {
+    if (!a.has("ffRule")) return std::string(sky::FIRSTFRUITS_RULES[0]);
+    return oneOf(a.get("ffRule"), "ffRule", "Firstfruits rule", sky::FIRSTFRUITS_RULES);
 }
 
 // The catalogue columns of prepareStars and starsOfDate, checked for equal lengths and
@@ -96,10 +117,10 @@ Json festivalTimeJson(const Args& a) {
     if (a.has("rec")) {
         const Json& rec = a.get("rec");
         day = toInt(member(rec, "day", "rec"), "rec.day", dayLo, dayHi);
-        kind = toText(member(rec, "kind", "rec"), "rec.kind");
+        kind = oneOf(member(rec, "kind", "rec"), "rec.kind", "kind", sky::FESTIVAL_KINDS);
     } else {
         day = a.day("day");
-        kind = a.text("kind");
+        kind = oneOf(a.get("kind"), "kind", "kind", sky::FESTIVAL_KINDS);
     }
     return sky::festivalTime(day, kind, a.lat(), a.lon());
 }
@@ -115,7 +136,7 @@ Json names(std::span<const std::string_view> xs) {
     return Json(std::move(out));
 }
 
-// The engine's 48 public members, by name, with their argument names.
+// The engine's public members, by name, with their argument names.
 constexpr EvalFunction FUNCTIONS[] = {
     // Calendar and Julian dates
     {"jdFromCal", "Y M D hours?", [](const Args& a) {
@@ -125,7 +146,7 @@ constexpr EvalFunction FUNCTIONS[] = {
          return Json(sky::jdFromCal(Y, M, D, hours));
      }},
     {"calFromJd", "jd", [](const Args& a) { return toJson(sky::calFromJd(a.jd("jd"))); }},
-    {"CAL_OF_DAY", "N", [](const Args& a) { return toJson(sky::CAL_OF_DAY(a.day("N"))); }},
+    {"CAL_OF_DAY", "N", [](const Args& a) { return toJson(sky::calOfDay(a.day("N"))); }},
     {"daysInMonth", "Y M", [](const Args& a) {
          return Json(sky::daysInMonth(a.year("Y"), a.month("M")));
      }},
@@ -180,6 +201,11 @@ constexpr EvalFunction FUNCTIONS[] = {
          return Json(sky::sunsetOnDay(a.day("N"), a.lat(), a.lon()));
      }},
     {"conjunctions", "A B jd0 jd1", conjunctionsJson},
+    {"riseSet", "body jdUT lat lon", [](const Args& a) {
+         const std::string name = bodyName(a, "body");
+         const auto i = std::find(sky::BODY_NAMES.begin(), sky::BODY_NAMES.end(), name) - sky::BODY_NAMES.begin();
+         return toJson(sky::riseSet(static_cast<sky::Body>(i), a.jd("jdUT"), a.lat(), a.lon()));
+     }},
     // Crescent visibility
     {"crescentQ", "N lat lon", [](const Args& a) {
          return toJson(sky::crescentQ(a.day("N"), a.lat(), a.lon()));
@@ -196,7 +222,7 @@ constexpr EvalFunction FUNCTIONS[] = {
          return d ? toJson(*d) : Json();
      }},
     {"setMonthRule", "rule", [](const Args& a) {
-         sky::setMonthRule(a.text("rule"));
+         sky::setMonthRule(oneOf(a.get("rule"), "rule", "month rule", sky::MONTH_RULE_NAMES));
          return Json();
      }},
     {"getMonthRule", "", [](const Args&) { return Json(sky::getMonthRule()); }},
@@ -208,13 +234,14 @@ constexpr EvalFunction FUNCTIONS[] = {
     {"HEB_MONTHS", "", [](const Args&) { return names(sky::HEB_MONTHS); }},
     // Festivals
     {"festivalsFor", "yr ffRule?", [](const Args& a) {
-         return toJson(sky::festivalsFor(yearRecordFromJson(a.get("yr"), "yr"), a.text("ffRule", "sunday")));
+         const std::string ffRule = ffRuleArg(a);  // named before any fault of the record
+         return toJson(sky::festivalsFor(yearRecordFromJson(a.get("yr"), "yr"), ffRule));
      }},
     {"festivals", "Y lat lon ffRule?", [](const Args& a) {
-         return toJson(sky::festivals(a.year("Y"), a.lat(), a.lon(), a.text("ffRule", "sunday")));
+         return toJson(sky::festivals(a.year("Y"), a.lat(), a.lon(), ffRuleArg(a)));
      }},
     {"yearList", "jdUT lat lon ffRule?", [](const Args& a) {
-         return listJson(sky::yearList(a.jd("jdUT"), a.lat(), a.lon(), a.text("ffRule", "sunday")));
+         return listJson(sky::yearList(a.jd("jdUT"), a.lat(), a.lon(), ffRuleArg(a)));
      }},
     {"festivalTime", "rec? day? kind? lat lon", festivalTimeJson},
     // Church year
@@ -359,7 +386,11 @@ std::string evalHelp() {
         "keyed by body name, each with v and dist, the Moon also km. starsOfDate answers\n"
         "one [x, y, z] per star. rad is a list of [index, rr] pairs (or {\"index\",\"rr\"}).\n"
         "festivalTime takes {\"rec\": {\"day\", \"kind\"}} or day and kind directly.\n"
-        "ffRule defaults to \"sunday\"; hours defaults to 0.\n"
+        "riseSet answers {\"rise\", \"set\"}: the next of each within two days (UT Julian days),\n"
+        "null for none. Bodies are named Sun, Mercury, Venus, Mars, Jupiter, Saturn, Moon.\n"
+        "ffRule is \"sunday\" (the default) or \"16nisan\"; kind is \"eve\", \"afternoon\" or\n"
+        "\"night\"; setMonthRule takes observed, observedLeap, fixed, enochA or enochB.\n"
+        "hours defaults to 0.\n"
         "\n"
         "Ranges: years -13001 to 12801, Julian days and civil day numbers -3028000 to\n"
         "6397000, T within the same span in centuries, lat -90..90, lon -180..180, M 1..12,\n"

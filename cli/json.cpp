@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <system_error>
+#include <unordered_set>
 
 namespace caelora::cli {
 
@@ -144,16 +145,18 @@ private:
             ++p_;
             return Json(std::move(members));
         }
+        // Duplicate keys: a scan of the few keys most objects have, a hash set past that, so
+        // that an object of many keys costs linear time, not quadratic.
+        std::unordered_set<std::string> seen;
         for (;;) {
             skipSpace();
             if (p_ >= s_.size() || s_[p_] != '"') fail("expected a key in quotes");
             const std::size_t keyPos = p_;
             std::string key = string();
-            for (const Json::Member& m : members)
-                if (m.first == key) {
-                    p_ = keyPos;
-                    fail("duplicate key \"" + excerpt(key) + "\"");
-                }
+            if (isDuplicate(members, seen, key)) {
+                p_ = keyPos;
+                fail("duplicate key \"" + excerpt(key) + "\"");
+            }
             skipSpace();
             if (p_ >= s_.size() || s_[p_] != ':') fail("expected ':'");
             ++p_;
@@ -171,6 +174,22 @@ private:
             }
             fail("expected ',' or '}'");
         }
+    }
+
+    static constexpr std::size_t kKeysScanned = 8;
+
+    // Whether `key` is among the keys of `members`; `seen` holds them all once there are
+    // more than kKeysScanned.
+    static bool isDuplicate(const Json::Object& members, std::unordered_set<std::string>& seen,
+                            const std::string& key) {
+        if (members.size() < kKeysScanned) {
+            for (const Json::Member& m : members)
+                if (m.first == key) return true;
+            return false;
+        }
+        if (seen.empty())
+            for (const Json::Member& m : members) seen.insert(m.first);
+        return !seen.insert(key).second;
     }
 
     Json array(std::size_t depth) {

@@ -149,6 +149,10 @@ Json toJson(const sky::OrbitalElements& e) {
         field("node", e.node), field("nodeDot", e.nodeDot)});
 }
 
+Json toJson(const sky::RiseSet& r) {
+    return Json(Json::Object{field("rise", orNull(r.rise)), field("set", orNull(r.set))});
+}
+
 sky::YearRecord yearRecordFromJson(const Json& v, const std::string& what) {
     const int dayLo = static_cast<int>(MIN_JD), dayHi = static_cast<int>(MAX_JD);
     sky::YearRecord y;
@@ -173,6 +177,9 @@ sky::YearRecord yearRecordFromJson(const Json& v, const std::string& what) {
 
     if (const Json* r = present(v, "rule")) {
         y.rule = toText(*r, what + ".rule");
+        if (!sky::monthRuleNamed(y.rule))
+            throw ArgError("argument '" + what + ".rule': unknown month rule \"" + excerpt(y.rule) +
+                           "\" (observed, observedLeap, fixed, enochA or enochB)");
         if (y.rule == "observed") y.rule.clear();  // the engine spells "observed" as empty
     }
     if (const Json* j = present(v, "j")) y.j = toInt(*j, what + ".j", MIN_ENOCH_YEAR, MAX_ENOCH_YEAR);

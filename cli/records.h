@@ -32,6 +32,7 @@ Json toJson(const sky::YearListRow& r);
 Json toJson(const sky::EasterDates& e);
 Json toJson(const sky::ChurchDay& d);
 Json toJson(const sky::OrbitalElements& e);
+Json toJson(const sky::RiseSet& r);  // {"rise", "set"}, null for none
 
 template <class T>
 Json toJsonList(std::span<const T> items) {

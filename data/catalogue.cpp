@@ -1,8 +1,10 @@
 // Catalogue: checks the parsed tables and builds the lookups, once, in the order the
-// frame code relies on (S, N, MAG and CI, vDate and HOR, names, STAR_LEX, ORION,
-// FIGBYNAME, FIGSTARS, FIGOF, ASHL).
+// frame code relies on (the prepared stars, the float magnitudes and colours, the name
+// indices and the lexicon, Orion, figures by name, the figures' stars, the figures and the
+// ashlame entries of each star).
 #include "catalogue.h"
 #include "catalogue_build.h"
+#include "table_reader.h"
 
 #include <simdjson.h>
 
@@ -119,21 +121,21 @@ Catalogue parseDocument(DocumentText text) {
     checkFigures(c.figures, "figures", n);
     checkFigures(c.others, "others", n);
     checkCities(c.cities);
+    readTextTables(c, c.json_.view(), c.json_.capacity());
 
-    // S and N: the prepared stars.
-    c.S = sky::prepareStars(c.stars.ra, c.stars.dec, c.stars.pmra, c.stars.pmdec, c.stars.rad);
-    c.N = n;
+    // The prepared stars.
+    c.starSet = sky::prepareStars(c.stars.ra, c.stars.dec, c.stars.pmra, c.stars.pmdec, c.stars.rad);
+    c.starCount = n;
 
-    c.MAG.assign(c.stars.mag.begin(), c.stars.mag.end());
-    c.CI.assign(c.stars.ci.begin(), c.stars.ci.end());
-    c.vDate.assign(3 * static_cast<std::size_t>(n), 0.0);
-    c.HOR.assign(3 * static_cast<std::size_t>(n), 0.0);
+    c.mag.assign(c.stars.mag.begin(), c.stars.mag.end());
+    c.ci.assign(c.stars.ci.begin(), c.stars.ci.end());
 
     c.nameAt_ = indexOf(c.names, n);
     c.allNameAt_ = indexOf(c.allnames, n);
-    c.STAR_LEX = StarLexicon(c.allnames, c.stars.mag);
+    c.starLexicon = StarLexicon(c.allnames, c.stars.mag);
+    c.starIndex = StarNameIndex(c.starLexicon.names());
 
-    // FIGBYNAME over figures and others alike; names are unique across both.
+    // Figures by name, over figures and others alike; names are unique across both.
     for (std::size_t i = 0; i < c.figures.size(); ++i)
         c.figByName_.push_back({c.figures[i].name, static_cast<int>(i)});
     for (std::size_t i = 0; i < c.others.size(); ++i)
@@ -146,19 +148,20 @@ Catalogue parseDocument(DocumentText text) {
     for (std::string_view name : REQUIRED_FIGURES) {
         if (!c.figure(name)) fail("figures: the figure \"" + std::string(name) + "\" is missing");
     }
-    c.ORION = c.figure("Orion");
+    c.orion = c.figure("Orion");
 
     std::vector<char> seen(static_cast<std::size_t>(n), 0);
     for (const Figure& f : c.figures) {
         for (int i : f.idx) {
             if (!seen[static_cast<std::size_t>(i)]) {
                 seen[static_cast<std::size_t>(i)] = 1;
-                c.FIGSTARS.push_back(i);
+                c.figureStars.push_back(i);
             }
         }
     }
 
-    // FIGOF and ASHL as compressed rows: star i's list is [start[i], start[i+1]).
+    // The figures and the ashlame entries of each star, as compressed rows: star i's list is
+    // [start[i], start[i+1]).
     c.figOfStart_.assign(static_cast<std::size_t>(n) + 1, 0);
     for (const Figure& f : c.figures)
         for (int i : f.idx) ++c.figOfStart_[static_cast<std::size_t>(i) + 1];
@@ -202,13 +205,13 @@ const Figure* Catalogue::figure(std::string_view name) const {
 }
 
 std::span<const int> Catalogue::figuresOf(int star) const {
-    if (star < 0 || star >= N) return {};
+    if (star < 0 || star >= starCount) return {};
     return std::span<const int>(figOf_).subspan(static_cast<std::size_t>(figOfStart_[star]),
                                                 static_cast<std::size_t>(figOfStart_[star + 1] - figOfStart_[star]));
 }
 
 std::span<const AshlRef> Catalogue::ashlameOf(int star) const {
-    if (star < 0 || star >= N) return {};
+    if (star < 0 || star >= starCount) return {};
     return std::span<const AshlRef>(ashl_).subspan(static_cast<std::size_t>(ashlStart_[star]),
                                                    static_cast<std::size_t>(ashlStart_[star + 1] - ashlStart_[star]));
 }
@@ -218,13 +221,25 @@ const AshlameEntry& Catalogue::entry(const AshlRef& r) const {
 }
 
 std::string_view Catalogue::nameOf(int star) const {
-    if (star < 0 || star >= N || nameAt_[star] < 0) return {};
+    if (star < 0 || star >= starCount || nameAt_[star] < 0) return {};
     return names[static_cast<std::size_t>(nameAt_[star])].name;
 }
 
 std::string_view Catalogue::anyNameOf(int star) const {
-    if (star < 0 || star >= N || allNameAt_[star] < 0) return {};
+    if (star < 0 || star >= starCount || allNameAt_[star] < 0) return {};
     return allnames[static_cast<std::size_t>(allNameAt_[star])].name;
+}
+
+const CorwentChapter* Catalogue::corwentOf(std::string_view sign) const {
+    for (const CorwentChapter& ch : corwent)
+        if (ch.sign == sign) return &ch;
+    return nullptr;
+}
+
+std::span<const FeastVerse> Catalogue::feastVersesOf(std::string_view id) const {
+    for (const FeastVerses& f : feastVerses)
+        if (f.id == id) return f.verses;
+    return {};
 }
 
 std::string_view Catalogue::rawTable(std::string_view key) const {

@@ -1,15 +1,21 @@
 // The catalogue document: every fixed table of the program (stars, names, figures,
 // gazetteer, lexicon and the texts) and the lookups built from it once at start.
 //
-// The tables the C++ side reads directly are parsed into plain structs. The text tables
-// read only by the panels (story, verses, corwent, bible ...) are kept as their raw JSON
-// text, a view into the decompressed document that the Catalogue owns; a reader parses
-// its own table when it needs it (rawTable("story")).
+// Every table is parsed into plain structs at load, so no panel reads JSON. The packed
+// Bible translations stay in the decompressed document that the Catalogue owns, and are
+// unpacked on first use (data/bible_text.h); rawTable gives any table's JSON text.
 //
 // Read-only after load; nothing here is thread-aware.
 #pragma once
 
+#include "data/bible.h"
+#include "data/calendar_texts.h"
+#include "data/checks.h"
+#include "data/cycles.h"
 #include "data/document_text.h"
+#include "data/star_name_index.h"
+#include "data/story_texts.h"
+#include "data/two_counts.h"
 #include "skylib/stars.h"
 
 #include <array>
@@ -85,18 +91,19 @@ struct Gazetteer {
     std::vector<CityRow> rows;           // most populous first
 };
 
-// One entry of the star-name lexicon (`ashlame`); absent text fields are empty.
+// One entry of the star-name lexicon (`ashlame`); absent text fields are empty. The fields
+// keep the document's own one-letter keys.
 struct AshlameEntry {
     std::string n;     // the name
-    std::string k;     // "star", "constellation", "sign" or "asterism"
-    std::string g;     // gloss
+    std::string k;     // what it names: "star", "constellation", "sign" or "asterism"
+    std::string g;     // the lexicon's gloss, meanings separated by ";"
     std::string l;     // language; empty when unknown
-    std::string m;     // the star's letter
-    std::string ref;
-    std::string root;
+    std::string m;     // the star's letter (a Greek letter, at times with a remark)
+    std::string ref;   // the lexicon's verse references, in its own short form
+    std::string root;  // the Hebrew root the lexicon gives
     int v = -1;        // root found in her verse: 1, 2 (looser), 0; -1 when absent
-    std::string bdb;
-    std::string c;
+    std::string bdb;   // how the gloss fits the root in BDB: "yes", "yes_variant", "partial", "no"
+    std::string c;     // a scholarly star-name dictionary's verdict: "S", "P", "C" or "O"
     int s = -1;        // star index, or -1
 };
 
@@ -162,23 +169,41 @@ public:
     Gazetteer cities;
     std::vector<AshlameFigure> ashlame;  // in the document's key order
 
-    // Lookups, built once after parsing.
-    sky::StarSet S;
-    int N = 0;
-    std::vector<float> MAG, CI;
-    std::vector<double> vDate, HOR;   // 3N each, zero at load; the frame computation fills them
-    StarLexicon STAR_LEX;
-    const Figure* ORION = nullptr;   // never null after a successful load
-    std::vector<int> FIGSTARS;        // stars of all figures, first appearance order
+    // Text tables; a missing optional table reads as empty.
+    StoryTable story;
+    std::vector<StoryVerse> verses;        // top picks of each step
+    std::vector<StoryVerse> versesAll;     // every verse of each chapter
+    std::vector<CorwentChapter> corwent;   // in the document's key order
+    BibleIndex bible;                      // its packed texts point into the document
+    std::vector<FeastVerses> feastVerses;  // in the document's key order
+    std::vector<SeasonRow> seasons;        // Nisan to Adar
+    std::vector<VerseText> todayOpeners;
+    std::vector<CheckScene> checks;
+    TwoCountsTable twoCounts;
+    CyclesTable cycles;
+    // Rows left out at load because they could not be applied as written, one line each:
+    // "checks[2] (hezekiah): place \"Jerusalen\" is not a preset place; row left out".
+    std::vector<std::string> droppedRows;
 
-    // FIGBYNAME, over the story figures and the other constellations; nullptr if unknown.
+    // Lookups, built once after parsing.
+    sky::StarSet starSet;             // the stars prepared once for starsOfDate
+    int starCount = 0;                // the number of stars
+    std::vector<float> mag, ci;       // stars.mag and stars.ci as floats, for the painter
+    StarLexicon starLexicon;          // the star-name matcher over `allnames`
+    StarNameIndex starIndex;          // starLexicon's names by first letter, for linking texts
+    const Figure* orion = nullptr;    // never null after a successful load
+    std::vector<int> figureStars;     // stars of all figures, first appearance order
+
+    // A figure by name, over the story figures and the other constellations; nullptr if unknown.
     const Figure* figure(std::string_view name) const;
-    // FIGOF: indices into `figures` whose idx holds the star, in figure order.
+    // Indices into `figures` whose idx holds the star, in figure order.
     std::span<const int> figuresOf(int star) const;
-    std::span<const AshlRef> ashlameOf(int star) const;          // ASHL
+    std::span<const AshlRef> ashlameOf(int star) const;          // the star's ashlame entries
     const AshlameEntry& entry(const AshlRef& r) const;
-    std::string_view nameOf(int star) const;                     // NAMES; "" when none
-    std::string_view anyNameOf(int star) const;                  // ALLN; "" when none
+    std::string_view nameOf(int star) const;                     // from `names`; "" when none
+    std::string_view anyNameOf(int star) const;                  // from `allnames`; "" when none
+    const CorwentChapter* corwentOf(std::string_view sign) const;  // nullptr when none
+    std::span<const FeastVerse> feastVersesOf(std::string_view id) const;
 
     // Raw JSON text of a top-level table ("story", "bible", ...); "" when absent.
     std::string_view rawTable(std::string_view key) const;
@@ -193,8 +218,9 @@ private:
     DocumentText json_;  // the whole document
     std::vector<RawTable> raw_;
     std::vector<std::pair<std::string_view, int>> figByName_;  // sorted by name
-    std::vector<int> figOfStart_, figOf_;     // CSR: star -> figure indices
-    std::vector<int> ashlStart_;              // CSR: star -> ashl_
+    // Compressed rows: star i's entries are [start[i], start[i + 1]).
+    std::vector<int> figOfStart_, figOf_;     // star -> figure indices
+    std::vector<int> ashlStart_;              // star -> ashl_
     std::vector<AshlRef> ashl_;
     std::vector<int> nameAt_, allNameAt_;     // star -> index into names/allnames, or -1
 };

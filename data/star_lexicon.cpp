@@ -1,4 +1,4 @@
-// STAR_LEX and linkStars: whole-word star names in texts, longest name first.
+// The star lexicon and linkStars: whole-word star names in texts, longest name first.
 #include "catalogue.h"
 
 #include <algorithm>

@@ -51,9 +51,9 @@ bool isLayerKey(const std::string& k) {
 std::string usageText() {
     return "Usage: caelora [--tv] [--settings DIR]\n"
            "       caelora --screenshot FILE.png [--size WxH] [--place NAME | --place LAT,LON]\n"
-           "               [--at YYYY-MM-DDTHH:MM] [--view camera|dome] [--az DEG] [--alt DEG]\n"
-           "               [--fov DEG] [--layer KEY=on|off ...] [--open SECTION ...] [--caption]\n"
-           "               [--tv] [--settings DIR]\n"
+           "               [--at YYYY-MM-DDTHH:MM] [--view camera|dome|orbit|ring] [--az DEG]\n"
+           "               [--alt DEG] [--fov DEG] [--layer KEY=on|off ...] [--open SECTION ...]\n"
+           "               [--caption] [--tv] [--settings DIR]\n"
            "       caelora --list-ids [--settings DIR]\n"
            "\n"
            "Without --screenshot, opens the window. With it, starts as usual without showing a\n"

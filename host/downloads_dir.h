@@ -7,7 +7,7 @@
 namespace caelora {
 
 // The folder save_download writes into; the path is empty and `error` says why when the
-// platform cannot name one. The folder is looked up, not created.
+// platform cannot name one. A named folder that does not exist yet is created.
 DownloadsFolder userDownloadsFolder();
 
 }  // namespace caelora

@@ -34,12 +34,12 @@ int runFailed(const std::string& what) {
     return EXIT_HOST_FAILURE;
 }
 
-int runProgram(int argc, char** argv, const CliOptions& opts, Catalogue& cat, CommandRegistry& commands) {
+int runProgram(int argc, char** argv, const CliOptions& opts, const Catalogue& cat, CommandRegistry& commands) {
     const bool shot = opts.mode == CliOptions::Mode::screenshot;
     const bool headless = shot || opts.mode == CliOptions::Mode::listIds;
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName("Caelora");
-    QApplication::setApplicationVersion("0.5.1");
+    QApplication::setApplicationVersion(CAELORA_VERSION);
     QApplication::setOrganizationDomain("caelora.app");
     loadFonts();
 
@@ -73,7 +73,7 @@ int runProgram(int argc, char** argv, const CliOptions& opts, Catalogue& cat, Co
         }
         sky.window().resize(opts.shot.size);
         QImage img = renderWindow(sky);
-        stampPicture(img, pictureFacts(sky), opts.shot.caption ? skyArea(sky) : QRect(), sky.vm().vw.REDNIGHT);
+        stampPicture(img, pictureFacts(sky), opts.shot.caption ? skyArea(sky) : QRect(), sky.vm().wide().redNight);
         QImageWriter writer(opts.shot.file, "png");
         // zlib level 3 instead of the default: a fifth of the encoding time, a slightly larger file.
         writer.setQuality(70);

@@ -3,12 +3,15 @@
 // The bytes go to a hidden temporary file first (O_CREAT|O_EXCL|O_NOFOLLOW), are flushed to
 // disk, and are then hard-linked under the free name: link() never replaces an existing entry,
 // so a name taken between the existence test and the link moves on to the next number, and a
-// crash never leaves a half-written file under the final name.
+// crash never leaves a half-written file under the final name; such a crash's temporary file is
+// removed by a later save once it is a minute old.
 #include "host/save_download.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <random>
@@ -18,6 +21,11 @@
 
 namespace caelora {
 namespace {
+
+// A file system that does not say how long a name may be: the common limit (ext4, APFS).
+constexpr std::size_t DEFAULT_NAME_MAX = 255;
+// A temporary file untouched this long belongs to a save that will never finish.
+constexpr std::time_t STALE_TEMP_AGE_S = 60;
 
 SaveResult fail(std::string text) { return {false, std::move(text)}; }
 
@@ -89,14 +97,53 @@ struct Fd {
     }
 };
 
+// The temporary files below are ".caelora-" + 16 hex digits + ".part".
+constexpr std::string_view TEMP_PREFIX = ".caelora-";
+constexpr std::string_view TEMP_SUFFIX = ".part";
+constexpr std::size_t TEMP_HEX_DIGITS = 16;
+
+bool isTempName(std::string_view n)
+{
+    if (n.size() != TEMP_PREFIX.size() + TEMP_HEX_DIGITS + TEMP_SUFFIX.size() || !n.starts_with(TEMP_PREFIX) ||
+        !n.ends_with(TEMP_SUFFIX))
+        return false;
+    for (const char c : n.substr(TEMP_PREFIX.size(), TEMP_HEX_DIGITS))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+// Removes the temporary files an earlier save left when the program was killed half-way.
+// Only plain files of exactly our temporary name and untouched for a minute go (a save
+// running in another window writes its own for well under that); symlinks and folders of
+// that name are left alone.
+void removeStaleTemps(int dir)
+{
+    const int listFd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0) return;
+    DIR* d = ::fdopendir(listFd);
+    if (!d) {
+        ::close(listFd);
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* e = ::readdir(d)) {
+        if (!isTempName(e->d_name)) continue;
+        struct stat st;
+        if (::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (now - st.st_mtime < STALE_TEMP_AGE_S) continue;
+        ::unlinkat(dir, e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
 // Creates an unused hidden file in the folder; returns its descriptor or -errno.
 int createTemp(int dir, std::string& tempName)
 {
     std::mt19937_64 rng(std::random_device{}());
     for (int attempt = 0; attempt < 64; ++attempt) {
         char buf[48];
-        std::snprintf(buf, sizeof buf, ".caelora-%016llx.part",
-                      static_cast<unsigned long long>(rng()));
+        std::snprintf(buf, sizeof buf, "%s%016llx%s", TEMP_PREFIX.data(), static_cast<unsigned long long>(rng()),
+                      TEMP_SUFFIX.data());
         const int fd = ::openat(dir, buf, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             tempName = buf;
@@ -170,15 +217,25 @@ std::string cleanFileName(std::string_view name)
     return out;
 }
 
-std::string numberedName(std::string_view cleanName, long long n)
+std::string numberedName(std::string_view cleanName, long long n, std::size_t maxBytes)
 {
     if (n < 2) return std::string(cleanName);
     const std::size_t dot = cleanName.rfind('.');
-    const std::string_view stem = dot == std::string_view::npos ? cleanName : cleanName.substr(0, dot);
-    const std::string_view ext = dot == std::string_view::npos ? std::string_view{} : cleanName.substr(dot);
+    std::string_view stem = dot == std::string_view::npos ? cleanName : cleanName.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? std::string_view{} : cleanName.substr(dot);
+    const std::string number = "-" + std::to_string(n);
+    if (stem.size() + number.size() + ext.size() > maxBytes) {
+        // Too long for the file system with its number: the stem gives way, and when even the
+        // extension leaves no room for one character of it, the name is cut as a whole.
+        if (number.size() + ext.size() < maxBytes) {
+            stem = stem.substr(0, maxBytes - number.size() - ext.size());
+        } else {
+            stem = cleanName.substr(0, maxBytes > number.size() ? maxBytes - number.size() : 1);
+            ext = {};
+        }
+    }
     std::string out(stem);
-    out += '-';
-    out += std::to_string(n);
+    out += number;
     out += ext;
     return out;
 }
@@ -197,6 +254,7 @@ SaveResult save_download(const DownloadsFolder& folder, const std::optional<std:
     Fd dir(::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd < 0) return fail(errnoText(errno));
 
+    removeStaleTemps(dir.fd);
     std::string tempName;
     const int tfd = createTemp(dir.fd, tempName);
     if (tfd < 0) return fail(errnoText(-tfd));
@@ -215,11 +273,13 @@ SaveResult save_download(const DownloadsFolder& folder, const std::optional<std:
 
     // The counter is 32-bit signed; past its top there is no free name left to try.
     constexpr long long lastN = std::numeric_limits<std::int32_t>::max();
+    const long nameMax = ::fpathconf(dir.fd, _PC_NAME_MAX);
+    const std::size_t maxBytes = nameMax > 0 ? static_cast<std::size_t>(nameMax) : DEFAULT_NAME_MAX;
     int err = EEXIST;
     bool tempMoved = false;
     std::string target;
     for (long long n = 1; n <= lastN; n = (n == 1 ? 2 : n + 1)) {
-        target = numberedName(name, n);
+        target = numberedName(name, n, maxBytes);
         struct stat st;
         // lstat semantics: a dangling symlink is "something of that name" too.
         if (::fstatat(dir.fd, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;

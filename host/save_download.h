@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,6 +50,9 @@ std::string cleanFileName(std::string_view name);
 
 // The n-th choice for a cleaned name: the name itself for n < 2, else stem + "-" + n + extension,
 // split at the last "." ("archive.tar.gz", 2 -> "archive.tar-2.gz"; "README", 2 -> "README-2").
-std::string numberedName(std::string_view cleanName, long long n);
+// A numbered name longer than maxBytes has its stem shortened to fit (a taken name of 255
+// bytes gets a shorter numbered one rather than "File name too long").
+std::string numberedName(std::string_view cleanName, long long n,
+                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 }  // namespace caelora

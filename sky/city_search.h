@@ -26,7 +26,7 @@ std::string normName(std::string_view utf8);
 // "Name, Division, Country" (the division only when the row has one).
 std::string cityLabel(const Gazetteer& t, const CityRow& r);
 
-// The search over one table, with the normalised keys built once (CITY_KEY).
+// The search over one table, with each row's normalised name (its key) built once.
 class CitySearch {
 public:
     explicit CitySearch(const Gazetteer& table);
@@ -51,7 +51,7 @@ private:
     const Gazetteer& table_;
     std::vector<Key> keys_;
     std::string texts_;
-    // Every key (CITY_KEY) behind a '\n', back to back: a scan is one memmem over contiguous
+    // Every row's key behind a '\n', back to back: a scan is one memmem over contiguous
     // text, which keeps the worst query (both passes over every row) well inside a millisecond.
     std::string allKeys_;
     std::vector<std::size_t> starts_;  // offset of each row's '\n' in allKeys_

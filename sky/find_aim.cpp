@@ -63,20 +63,20 @@ std::string localClock(const ViewState& s, double jdUT) {
 }
 
 FindAim findAim(const FindTarget& t, std::string_view name, const Catalogue& cat, const SkyFrame& fr,
-                const ViewState& s) {
+                const FrameBuffers& buf, const ViewState& s) {
     FindAim a;
     std::optional<sky::Vec3> h, v;  // horizon direction now; direction of date (stars, figures)
     switch (t.kind) {
     case FindKind::star: {
         const int one[] = {t.id};
-        h = meanOf(cat.HOR, one);
-        v = meanOf(cat.vDate, one);
+        h = meanOf(buf.hor, one);
+        v = meanOf(buf.vDate, one);
         break;
     }
     case FindKind::figure:
         if (const Figure* f = figureOf(cat, t.id)) {
-            h = meanOf(cat.HOR, f->idx);
-            v = meanOf(cat.vDate, f->idx);
+            h = meanOf(buf.hor, f->idx);
+            v = meanOf(buf.vDate, f->idx);
         }
         break;
     case FindKind::body:

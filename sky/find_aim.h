@@ -19,10 +19,10 @@ struct FindAim {
     std::string note;        // empty when up
 };
 
-// `fr` is the frame of s's moment and place, and cat.vDate and cat.HOR hold it (computeFrame
-// with the catalogue's buffers). A figure stands at the mean direction of its stars.
+// `fr` is the frame of s's moment and place and `buf` the star buffers it filled. A figure
+// stands at the mean direction of its stars.
 FindAim findAim(const FindTarget& t, std::string_view name, const Catalogue& cat, const SkyFrame& fr,
-                const ViewState& s);
+                const FrameBuffers& buf, const ViewState& s);
 
 // "19:42": the local clock reading of jdUT at s's place and clock, to the minute.
 std::string localClock(const ViewState& s, double jdUT);

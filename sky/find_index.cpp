@@ -120,11 +120,11 @@ void FindIndex::add(std::string_view key, std::size_t hit) {
 
 FindIndex::FindIndex(const Catalogue& cat, std::span<const StarDesignation> designations) {
     auto magOf = [&cat](int star) {
-        return star >= 0 && static_cast<std::size_t>(star) < cat.MAG.size() ? cat.MAG[static_cast<std::size_t>(star)]
+        return star >= 0 && static_cast<std::size_t>(star) < cat.mag.size() ? cat.mag[static_cast<std::size_t>(star)]
                                                                               : NO_STARS_MAG;
     };
     // The designation a star's name shows beside it: its Greek letter, else its number.
-    std::vector<const StarDesignation*> desigOf(static_cast<std::size_t>(std::max(cat.N, 0)), nullptr);
+    std::vector<const StarDesignation*> desigOf(static_cast<std::size_t>(std::max(cat.starCount, 0)), nullptr);
     for (const StarDesignation& d : designations) {
         if (d.star < 0 || static_cast<std::size_t>(d.star) >= desigOf.size()) continue;
         const StarDesignation*& slot = desigOf[static_cast<std::size_t>(d.star)];
@@ -163,7 +163,7 @@ FindIndex::FindIndex(const Catalogue& cat, std::span<const StarDesignation> desi
     }
 
     for (const StarDesignation& d : designations) {
-        if (d.star < 0 || d.star >= cat.N) continue;
+        if (d.star < 0 || d.star >= cat.starCount) continue;
         const std::string_view name = cat.anyNameOf(d.star);
         const std::string detail = (name.empty() ? std::string("star") : std::string(name)) + " · mag " + magText(magOf(d.star));
         const FindTarget t{FindKind::star, d.star};

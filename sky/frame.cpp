@@ -105,9 +105,12 @@ double skyAltitude(double sunAltDeg, const Eclipse& eclipse) {
     return sunAltDeg - 16.0 * std::pow(eclipse.solar->obsc, 4);
 }
 
-SkyFrame computeFrame(const ViewState& state, const sky::StarSet& S, std::span<double> vDate,
-                      std::span<double> hor) {
-    return computeFrame(S, state.jdUT, state.lat, state.lon, vDate, hor);
+SkyFrame computeFrame(const ViewState& state, const sky::StarSet& S, FrameBuffers& buffers) {
+    return computeFrame(S, state.jdUT, state.lat, state.lon, buffers.vDate, buffers.hor);
+}
+
+SkyFrame computeBodies(const ViewState& state) {
+    return computeFrame(sky::StarSet{}, state.jdUT, state.lat, state.lon, {}, {});
 }
 
 Eclipse eclipseOf(const BodyMap& bodies) {

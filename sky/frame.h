@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace sky {
 struct StarSet;
@@ -76,6 +77,24 @@ struct SkyFrame {
     double skyAlt = 0;        // sunAlt lowered by 16 obsc^4 during a solar eclipse
 };
 
+// The per-star results of a frame, indexed by star (brightest first), three doubles a star:
+// directions of date (x toward the equinox, z toward the pole) and horizon directions (east,
+// north, up). Sized once for a star count; every computeFrame then writes into them and
+// allocates nothing. Whoever computes a frame owns its buffers: the catalogue stays read-only.
+struct FrameBuffers {
+    FrameBuffers() = default;
+    explicit FrameBuffers(std::size_t stars) : vDate(3 * stars), hor(3 * stars) {}
+    std::vector<double> vDate;
+    std::vector<double> hor;
+};
+
+// A frame with the per-star buffers it filled: what a view last computed, and what picking
+// and the panels read of the sky shown.
+struct CurrentFrame {
+    SkyFrame frame;
+    FrameBuffers buffers;
+};
+
 bool operator==(const sky::Vec3& a, const sky::Vec3& b);
 bool operator==(const BodyRec& a, const BodyRec& b);
 bool operator==(const SkyFrame& a, const SkyFrame& b);
@@ -86,9 +105,11 @@ bool operator==(const SkyFrame& a, const SkyFrame& b);
 // inputs give an equal frame.
 SkyFrame computeFrame(const sky::StarSet& S, double jdUT, double latDeg, double lonDeg,
                       std::span<double> vDate, std::span<double> hor);
-// The same for the view state's moment and place.
-SkyFrame computeFrame(const ViewState& state, const sky::StarSet& S, std::span<double> vDate,
-                      std::span<double> hor);
+// The same for the view state's moment and place, into the caller's buffers.
+SkyFrame computeFrame(const ViewState& state, const sky::StarSet& S, FrameBuffers& buffers);
+// The bodies alone for the view state's moment and place (no star is moved), for a caller
+// that aims at the Sun, the Moon or a planet.
+SkyFrame computeBodies(const ViewState& state);
 
 // Lowers a geocentric Moon record to the observer's altitude by its horizontal parallax,
 // pi cos(alt); the azimuth stays and h is rebuilt. v, dist and km stay geocentric.

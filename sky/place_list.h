@@ -1,4 +1,4 @@
-// PLACES: the rows of the Place list. The presets, then at run time at most one
+// The place list: the rows of the Place list. The presets, then at run time at most one
 // "Searched place" (just before the last entry) and one "Here (your location)" (first).
 // "Custom (edit lat/lon)" has no coordinates and always stays last.
 #pragma once

@@ -115,17 +115,20 @@ inline constexpr std::array<Speed, 12> SPEEDS = {{
 }};
 inline constexpr double DEFAULT_SPEED = 600;
 
+// Time runs faster than half a day per second: the sky is then painted as at night and no
+// trails are drawn.
+inline bool isCalm(const ViewState& state) { return state.playing && state.speed > 43200; }
+
 // Single values shared by the sky view besides `state`.
 struct ViewWide {
-    bool TRUEBLACK = false;            // night setting "True black" (also set under "Red")
-    bool REDNIGHT = false;             // night setting "Red": everything deep red on black
+    bool trueBlack = false;            // night setting "True black" (also set under "Red")
+    bool redNight = false;             // night setting "Red": everything deep red on black
     double effRate = 0;                // running rate in use, eased toward dir * speed (s/s)
-    double LABELA = 1;                 // opacity of figure and star names, 0..1
-    bool CALM = false;                 // time runs faster than half a day per second
+    double labelAlpha = 1;             // opacity of figure and star names, 0..1
     std::optional<double> prefFov;     // the camera field last chosen, kept across runs
-    double W = 0, H = 0;               // sky view size, layout pixels
+    double width = 0, height = 0;      // sky view size, layout pixels
     double dpr = 1;                    // device pixels per layout pixel
-    double K = 1;                      // interface scale of the TV layout
+    double uiScale = 1;                // interface scale of the TV layout
     bool reduceMotion = false;         // the system's reduce-motion setting
     double startMs = 0;                // monotonic ms at program start (twinkle clock origin)
     double ringTurn = 0;               // the Ring view's turn, degrees; changed only by dragging

@@ -15,20 +15,15 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <list>
 #include <unordered_map>
+#include <utility>
 
 namespace sky {
 namespace {
 
-constexpr std::string_view kObserved = "observed";
-constexpr std::string_view kObservedLeap = "observedLeap";
-constexpr std::string_view kFixed = "fixed";
-constexpr std::string_view kEnochA = "enochA";
-constexpr std::string_view kEnochB = "enochB";
-constexpr std::array<std::string_view, 5> kRules = {kObserved, kObservedLeap, kFixed, kEnochA, kEnochB};
-
 // The library's one global setting; single-threaded like the caches.
-std::string_view g_monthRule = kObserved;
+MonthRule g_monthRule = MonthRule::Observed;
 
 constexpr int kSaturday = 5;
 constexpr int kWednesday = 2;
@@ -81,7 +76,7 @@ YearRecord observedLeapYear(int Y, double lat, double lon) {
     YearRecord yr;
     yr.Y = Y;
     yr.equinox = marchEquinox(Y);
-    yr.rule = std::string(kObservedLeap);
+    yr.rule = std::string(monthRuleName(MonthRule::ObservedLeap));
     yr.months[0] = first ? monthFrom(1, c1, r1) : monthFrom(1, c2, r2);
     chainMonths(yr, first ? c1 : c2, lat, lon);
     return yr;
@@ -126,10 +121,10 @@ constexpr int ENOCH_CREATION = -3760;   // 3761 BC
 constexpr double kCreationLonDeg = 35.21;  // Jerusalem, for the civil day of the creation equinox
 constexpr int kEnochYearDays = 364;
 
-std::int64_t enochStart64(std::int64_t j) {
+std::int64_t enochStart64(MonthRule rule, std::int64_t j) {
     const CreationEpoch& ep = enochEpoch();
     std::int64_t weeks = 0;
-    if (g_monthRule == kEnochB) {
+    if (rule == MonthRule::EnochB) {
         // Add a week whenever the mean equinox would slip 7 days past the New Year.
         const double w = std::floor((ep.delta0 + (TROP_YEAR - kEnochYearDays) * static_cast<double>(j)) / 7);
         weeks = w > 0 ? static_cast<std::int64_t>(w) : 0;
@@ -157,25 +152,68 @@ const std::array<std::string, 12> kNumberedMonthNames = [] {
     return names;
 }();
 
-// NISAN_YEARS: "rule|Y|lat|lon" -> the year built under that rule. Never emptied; the
-// node-based map keeps every returned reference valid for the life of the library.
+// The year cache: "rule|Y|lat|lon" -> the year built under that rule, least recently used
+// first out once it holds YEAR_CACHE_MAX years, so that scrubbing through millennia keeps
+// memory flat. The records are shared: one a caller still holds outlives its eviction.
 // Single-threaded, like the whole library.
-std::unordered_map<std::string, YearRecord>& nisanYears() {
-    static std::unordered_map<std::string, YearRecord> years;
+class YearCache {
+public:
+    std::shared_ptr<const YearRecord> find(const std::string& key) {
+        const auto it = index_.find(key);
+        if (it == index_.end()) return nullptr;
+        order_.splice(order_.begin(), order_, it->second);  // now the most recent
+        return it->second->second;
+    }
+
+    void insert(std::string key, std::shared_ptr<const YearRecord> yr) {
+        order_.emplace_front(std::move(key), std::move(yr));
+        // The index's keys view the list's strings, which stay put while their node lives.
+        index_.emplace(order_.front().first, order_.begin());
+        while (order_.size() > YEAR_CACHE_MAX) {
+            index_.erase(order_.back().first);
+            order_.pop_back();
+        }
+    }
+
+    std::size_t size() const { return order_.size(); }
+
+private:
+    using Entry = std::pair<std::string, std::shared_ptr<const YearRecord>>;
+    std::list<Entry> order_;  // most recently used first
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
+};
+
+YearCache& nisanYears() {
+    static YearCache years;
     return years;
 }
 
 } // namespace
 
-void setMonthRule(std::string_view rule) {
-    g_monthRule = kObserved;
-    for (std::string_view r : kRules)
-        if (r == rule) g_monthRule = r;
+std::string_view monthRuleName(MonthRule rule) { return MONTH_RULE_NAMES[static_cast<std::size_t>(rule)]; }
+
+std::optional<MonthRule> monthRuleNamed(std::string_view name) {
+    for (std::size_t i = 0; i < MONTH_RULE_NAMES.size(); ++i)
+        if (MONTH_RULE_NAMES[i] == name) return static_cast<MonthRule>(i);
+    return std::nullopt;
 }
 
-std::string_view getMonthRule() { return g_monthRule; }
+bool isEnochRule(MonthRule rule) { return rule == MonthRule::EnochA || rule == MonthRule::EnochB; }
 
-bool isEnochRule(std::string_view rule) { return rule == kEnochA || rule == kEnochB; }
+void setMonthRule(std::string_view rule) { g_monthRule = monthRuleNamed(rule).value_or(MonthRule::Observed); }
+
+std::string_view getMonthRule() { return monthRuleName(g_monthRule); }
+
+MonthRule currentMonthRule() { return g_monthRule; }
+
+MonthRuleGuard::MonthRuleGuard(std::string_view rule) : saved_(g_monthRule) { setMonthRule(rule); }
+MonthRuleGuard::MonthRuleGuard(MonthRule rule) : saved_(g_monthRule) { g_monthRule = rule; }
+MonthRuleGuard::~MonthRuleGuard() { g_monthRule = saved_; }
+
+bool isEnochRule(std::string_view rule) {
+    const std::optional<MonthRule> r = monthRuleNamed(rule);
+    return r && isEnochRule(*r);
+}
 
 int hebNewYear(int y) {
     const std::int64_t e0 = hebrewElapsedDays(std::int64_t{y} - 1);
@@ -201,7 +239,7 @@ YearRecord fixedYear(int Y) {
         29};                                         // Adar II, or the next Nisan's first 29 days
     YearRecord yr;
     yr.Y = Y;
-    yr.rule = std::string(kFixed);
+    yr.rule = std::string(monthRuleName(MonthRule::Fixed));
     int start = ny - kNisanToTishriDays;
     for (int n = 1; n <= 14; ++n) {
         yr.months[n - 1] = {n, std::nullopt, start - 1, start, std::nullopt};
@@ -226,25 +264,27 @@ const CreationEpoch& enochEpoch() {
     return epoch;
 }
 
-int enochStart(int j) { return toInt(enochStart64(j)); }
+int enochStart(MonthRule rule, int j) { return toInt(enochStart64(rule, j)); }
+int enochStart(int j) { return enochStart(g_monthRule, j); }
 
-int enochYearOfDay(int N) {
+int enochYearOfDay(MonthRule rule, int N) {
     const int N0W = enochEpoch().N0W;
     if (N < N0W) throw SkyError("before the creation epoch");
     // Start near the answer (enochB years average a tropical year), then walk to it.
-    const double meanYear = g_monthRule == kEnochB ? TROP_YEAR : kEnochYearDays;
+    const double meanYear = rule == MonthRule::EnochB ? TROP_YEAR : kEnochYearDays;
     std::int64_t j = static_cast<std::int64_t>(std::floor((std::int64_t{N} - N0W) / meanYear));
-    while (j > 0 && enochStart64(j) > N) --j;
-    while (enochStart64(j + 1) <= N) ++j;
+    while (j > 0 && enochStart64(rule, j) > N) --j;
+    while (enochStart64(rule, j + 1) <= N) ++j;
     return toInt(j);
 }
+int enochYearOfDay(int N) { return enochYearOfDay(g_monthRule, N); }
 
-YearRecord enochYearObj(int j) {
-    const int ny = enochStart(j);
-    const int next = toInt(enochStart64(std::int64_t{j} + 1));
+YearRecord enochYearObj(MonthRule rule, int j) {
+    const int ny = enochStart(rule, j);
+    const int next = toInt(enochStart64(rule, std::int64_t{j} + 1));
     YearRecord yr;
-    yr.Y = CAL_OF_DAY(ny).Y;
-    yr.rule = std::string(g_monthRule);
+    yr.Y = calOfDay(ny).Y;
+    yr.rule = std::string(monthRuleName(rule));
     yr.j = j;
     yr.ny = ny;
     yr.len = next - ny;
@@ -256,31 +296,37 @@ YearRecord enochYearObj(int j) {
     yr.months[13] = {14, std::nullopt, next - 1, next, std::nullopt};
     return yr;
 }
+YearRecord enochYearObj(int j) { return enochYearObj(g_monthRule, j); }
 
-const YearRecord& biblicalYear(int Y, double lat, double lon) {
+std::shared_ptr<const YearRecord> cachedYear(MonthRule rule, int Y, double lat, double lon) {
     if (!std::isfinite(lat) || !std::isfinite(lon)) throw SkyError("not a place");
-    const std::string_view rule = g_monthRule;
-    std::string key = detail::placeKey(std::string(rule) + '|' + std::to_string(Y), lat, lon);
-    auto& cache = nisanYears();
-    if (const auto it = cache.find(key); it != cache.end()) return it->second;
+    std::string key = detail::placeKey(std::string(monthRuleName(rule)) + '|' + std::to_string(Y), lat, lon);
+    YearCache& cache = nisanYears();
+    if (auto hit = cache.find(key)) return hit;
 
-    YearRecord yr;
-    if (rule == kFixed) {
-        yr = fixedYear(Y);
-    } else if (rule == kObservedLeap) {
-        yr = observedLeapYear(Y, lat, lon);
-    } else if (isEnochRule(rule)) {
+    auto yr = std::make_shared<YearRecord>();
+    switch (rule) {
+    case MonthRule::Fixed: *yr = fixedYear(Y); break;
+    case MonthRule::ObservedLeap: *yr = observedLeapYear(Y, lat, lon); break;
+    case MonthRule::EnochA:
+    case MonthRule::EnochB: {
         const double eq = marchEquinox(Y);
-        yr = enochYearObj(enochYearOfDay(civilDay(eq, lon)));
-        yr.equinox = eq;
-        yr.Y = Y;
-    } else {
-        yr = observedYear(Y, lat, lon);
+        *yr = enochYearObj(rule, enochYearOfDay(rule, civilDay(eq, lon)));
+        yr->equinox = eq;
+        yr->Y = Y;
+        break;
     }
-    return cache.emplace(std::move(key), std::move(yr)).first->second;
+    case MonthRule::Observed: *yr = observedYear(Y, lat, lon); break;
+    }
+    cache.insert(std::move(key), yr);
+    return yr;
 }
 
-std::optional<BiblicalDate> hebrewDate(double jdUT, double lat, double lon) {
+YearRecord biblicalYear(int Y, double lat, double lon) { return *cachedYear(g_monthRule, Y, lat, lon); }
+
+std::size_t yearCacheSize() { return nisanYears().size(); }
+
+std::optional<BiblicalDate> hebrewDate(MonthRule rule, double jdUT, double lat, double lon) {
     const int civ = civilDay(jdUT, lon);  // throws SkyError for NaN
     const double ss = sunsetOnDay(civ, lat, lon);
     if (std::isnan(ss)) throw SkyError("not a place");
@@ -290,10 +336,10 @@ std::optional<BiblicalDate> hebrewDate(double jdUT, double lat, double lon) {
     d.hebDay = hd;
     d.weekday = weekdayOf(hd);
 
-    if (isEnochRule(g_monthRule)) {
-        const int ny = enochStart(enochYearOfDay(hd));
+    if (isEnochRule(rule)) {
+        const int ny = enochStart(rule, enochYearOfDay(rule, hd));
         const int c = hd - ny;
-        d.Y = CAL_OF_DAY(ny).Y;
+        d.Y = calOfDay(ny).Y;
         if (c >= kEnochYearDays) {
             d.n = 13;
             d.name = "Intercalary week";
@@ -310,9 +356,9 @@ std::optional<BiblicalDate> hebrewDate(double jdUT, double lat, double lon) {
         return d;
     }
 
-    const int Yc = CAL_OF_DAY(hd).Y;
-    const YearRecord* yr = &biblicalYear(Yc, lat, lon);
-    if (hd < yr->months[0].start) yr = &biblicalYear(Yc - 1, lat, lon);
+    const int Yc = calOfDay(hd).Y;
+    std::shared_ptr<const YearRecord> yr = cachedYear(rule, Yc, lat, lon);
+    if (hd < yr->months[0].start) yr = cachedYear(rule, Yc - 1, lat, lon);
     for (int i = 0; i < 13; ++i) {
         const MonthRecord& m = yr->months[i];
         if (m.start <= hd && hd < yr->months[i + 1].start) {
@@ -325,6 +371,10 @@ std::optional<BiblicalDate> hebrewDate(double jdUT, double lat, double lon) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<BiblicalDate> hebrewDate(double jdUT, double lat, double lon) {
+    return hebrewDate(g_monthRule, jdUT, lat, lon);
 }
 
 } // namespace sky

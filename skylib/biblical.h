@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,54 +22,94 @@ struct MonthRecord {
 };
 
 struct YearRecord {
-    int Y = 0;
+    int Y = 0;                      // the calendar year asked for (364-day: of its New Year)
     std::optional<double> equinox;  // UT of the March equinox of Y
     std::array<MonthRecord, 14> months{};
     std::string rule;               // empty means "observed"
     // 364-day rules only
-    std::optional<int> j;
-    std::optional<int> ny;
-    std::optional<int> len;
+    std::optional<int> j;           // the year's index from creation, 0 = the creation year
+    std::optional<int> ny;          // civil day number of its New Year
+    std::optional<int> len;         // days to the next New Year: 364, or 371 with an added week
 };
 
 struct BiblicalDate {
-    int Y = 0;
-    int n = 0;
-    std::string name;
-    int day = 0;
-    int hebDay = 0;
-    int weekday = 0;
-    std::vector<std::string_view> festival;
+    int Y = 0;                      // the calendar year whose Nisan (364-day: New Year) began it
+    int n = 0;                      // month number, 1..14
+    std::string name;               // month name
+    int day = 0;                    // day of the month
+    int hebDay = 0;                 // civil day number of this biblical day's daylight
+    int weekday = 0;                // hebDay mod 7, 0 = Monday, 5 = Saturday
+    std::vector<std::string_view> festival;  // the day's labels, in their fixed order
 };
 
+// The start of the 364-day count; the capital names are the ones caelora-sky prints.
 struct CreationEpoch {
-    int N0W = 0;
-    int shift = 0;
-    double E0 = 0;
-    double delta0 = 0;
+    int N0W = 0;                    // civil day number of the epoch, a Wednesday
+    int shift = 0;                  // days from the equinox's civil day to N0W, -3..3
+    double E0 = 0;                  // the creation equinox, local mean time at 35.21° E, as a JD
+    double delta0 = 0;              // days from the start of day N0W to that equinox
 };
 
 inline constexpr std::array<std::string_view, 13> HEB_MONTHS = {
     "Nisan", "Iyar", "Sivan", "Tammuz", "Av", "Elul", "Tishri",
     "Cheshvan", "Kislev", "Tevet", "Shevat", "Adar", "Adar II"};
 
-// The library's one global setting. Unknown values set "observed".
+// The five ways of counting months; MONTH_RULE_NAMES gives their values in this order.
+enum class MonthRule { Observed, ObservedLeap, Fixed, EnochA, EnochB };
+inline constexpr std::array<std::string_view, 5> MONTH_RULE_NAMES = {
+    "observed", "observedLeap", "fixed", "enochA", "enochB"};
+
+std::string_view monthRuleName(MonthRule rule);
+std::optional<MonthRule> monthRuleNamed(std::string_view name);  // nothing for an unknown value
+bool isEnochRule(MonthRule rule);
+
+// The library's one global setting, read by the members below that take no rule. Unknown
+// values set "observed".
 void setMonthRule(std::string_view rule);
 std::string_view getMonthRule();
+MonthRule currentMonthRule();
 
-// Cached per rule, year and place (two decimals); the reference stays valid for the
-// life of the library. Throws SkyError before the Hebrew or creation epoch.
-const YearRecord& biblicalYear(int Y, double lat, double lon);
+// Sets the month rule for its own lifetime and puts the previous one back on every exit,
+// exceptions included. Single-threaded, like the whole library.
+class MonthRuleGuard {
+public:
+    explicit MonthRuleGuard(std::string_view rule);
+    explicit MonthRuleGuard(MonthRule rule);
+    ~MonthRuleGuard();
+    MonthRuleGuard(const MonthRuleGuard&) = delete;
+    MonthRuleGuard& operator=(const MonthRuleGuard&) = delete;
+
+private:
+    MonthRule saved_;
+};
+
+// The year under the current rule, built or taken from the year cache (per rule, year and
+// place with two decimals). Throws SkyError before the Hebrew or creation epoch.
+YearRecord biblicalYear(int Y, double lat, double lon);
 std::optional<BiblicalDate> hebrewDate(double jdUT, double lat, double lon);
 
 const CreationEpoch& enochEpoch();
 int enochStart(int j);
 int enochYearOfDay(int N);
 
-// Library-internal, exposed for the festival code and tests.
+// Library-internal, exposed for the festival code, the year report and tests.
 YearRecord fixedYear(int Y);
 int hebNewYear(int y);
 YearRecord enochYearObj(int j);
 bool isEnochRule(std::string_view rule);
+
+// The library's own callers pass the rule they work under instead of reading the global one.
+// cachedYear gives the cached record itself: shared and read-only, so a record a caller holds
+// stays valid and unchanged after the cache has dropped it.
+std::shared_ptr<const YearRecord> cachedYear(MonthRule rule, int Y, double lat, double lon);
+std::optional<BiblicalDate> hebrewDate(MonthRule rule, double jdUT, double lat, double lon);
+int enochStart(MonthRule rule, int j);
+int enochYearOfDay(MonthRule rule, int N);
+YearRecord enochYearObj(MonthRule rule, int j);
+
+// The year cache keeps the YEAR_CACHE_MAX years used most recently: a scrub through the
+// millennia keeps memory flat, while the handful of years and places a panel shows stay in.
+inline constexpr std::size_t YEAR_CACHE_MAX = 400;
+std::size_t yearCacheSize();
 
 } // namespace sky

@@ -120,7 +120,7 @@ int civilDay(double jdUT, double lonDeg) {
     return static_cast<int>(n);
 }
 
-CivilDate CAL_OF_DAY(int N) { return calFromJd(N - 0.5); }
+CivilDate calOfDay(int N) { return calFromJd(N - 0.5); }
 
 int weekdayOf(int N) { return ((N % 7) + 7) % 7; }
 

@@ -24,7 +24,7 @@ double wrap180(double deg);   // (-180, 180]
 
 // Horner's rule, constant term first.
 template <std::size_t K>
-constexpr double POLY(const std::array<double, K>& c, double t) {
+constexpr double poly(const std::array<double, K>& c, double t) {
     double r = 0;
     for (std::size_t i = K; i-- > 0;) r = r * t + c[i];
     return r;
@@ -37,7 +37,7 @@ std::string fmtYear(int y);  // "AD 33", "1 BC"
 
 // Civil day number N: the local-mean-solar day whose noon is JD N.
 int civilDay(double jdUT, double lonDeg);      // floor(jdUT + lon/360 + 0.5)
-CivilDate CAL_OF_DAY(int N);                    // calFromJd(N - 0.5)
+CivilDate calOfDay(int N);                      // calFromJd(N - 0.5); CAL_OF_DAY to caelora-sky eval
 int weekdayOf(int N);                           // 0 = Monday ... 5 = Saturday, 6 = Sunday
 
 } // namespace sky

@@ -71,7 +71,7 @@ CrescentTest crescentQ(int N, double lat, double lon) {
     }
     const double lag = moonset - ss;
     const BestTimeGeometry g = geometryAt(ss + lag * kBestTimeFraction, lat, lon);
-    const double q = (g.arcvDeg - POLY(kYallopArcv, g.widthArcmin)) / 10;
+    const double q = (g.arcvDeg - poly(kYallopArcv, g.widthArcmin)) / 10;
     return {q, ss, lag};
 }
 

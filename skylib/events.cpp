@@ -68,7 +68,7 @@ double topocentricMoonAlt(double geoAltDeg, double distKm) {
     return geoAltDeg - std::asin(kEarthRadiusKm / distKm) * R2D * std::cos(geoAltDeg * D2R);
 }
 
-// SUNSETS: civil day and place (two decimals) -> UT of that evening's sunset. Bounded by
+// The sunset cache: civil day and place (two decimals) -> UT of that evening's sunset. Bounded by
 // emptying it whole when it outgrows kSunsetCacheMax. Single-threaded, like the whole library.
 constexpr std::size_t kSunsetCacheMax = 5000;
 std::unordered_map<std::string, double>& sunsetCache() {

@@ -41,12 +41,6 @@ constexpr std::array<FeastRow, 10> FEASTS = {{
     {"eighth", "The eighth day (Tishri 22)", "Leviticus 23:36", 7, 22, "eve", false},
 }};
 
-bool inYearList(std::string_view id) {
-    for (const FeastRow& f : FEASTS)
-        if (f.id == id) return f.inYearList;
-    return false;
-}
-
 int floorMod7(int n) { return ((n % 7) + 7) % 7; }
 
 int civilDayOfDate(int Y, int M, int D) { return static_cast<int>(std::lround(jdFromCal(Y, M, D, 12))); }
@@ -56,6 +50,12 @@ YearListRow jewishRow(const FestivalRecord& f, int Y) {
 }
 
 } // namespace
+
+bool inYearList(std::string_view id) {
+    for (const FeastRow& f : FEASTS)
+        if (f.id == id) return f.inYearList;
+    return false;
+}
 
 FestivalList festivalsFor(const YearRecord& yr, std::string_view ffRule) {
     const auto at = [&](int n, int d) { return yr.months[n - 1].start + d - 1; };
@@ -92,27 +92,31 @@ FestivalList festivalsFor(const YearRecord& yr, std::string_view ffRule) {
     return out;
 }
 
-FestivalList festivals(int Y, double lat, double lon, std::string_view ffRule) {
-    return festivalsFor(biblicalYear(Y, lat, lon), ffRule);
+FestivalList festivals(MonthRule rule, int Y, double lat, double lon, std::string_view ffRule) {
+    return festivalsFor(*cachedYear(rule, Y, lat, lon), ffRule);
 }
 
-std::vector<YearListRow> yearList(double jdUT, double lat, double lon, std::string_view ffRule) {
+FestivalList festivals(int Y, double lat, double lon, std::string_view ffRule) {
+    return festivals(currentMonthRule(), Y, lat, lon, ffRule);
+}
+
+std::vector<YearListRow> yearList(MonthRule rule, double jdUT, double lat, double lon, std::string_view ffRule) {
     const int civ = civilDay(jdUT, lon);
     const double ss = sunsetOnDay(civ, lat, lon);
     if (std::isnan(ss)) throw SkyError("not a place");
     const int hd = jdUT >= ss ? civ + 1 : civ;
-    const int Yc = CAL_OF_DAY(hd).Y;
+    const int Yc = calOfDay(hd).Y;
 
     std::vector<YearListRow> rows;
-    if (isEnochRule(getMonthRule())) {
+    if (isEnochRule(rule)) {
         // A 364-day year drifts against the calendar year: take every feast of each 364-day
         // year that overlaps Yc, so one feast may appear twice or not at all.
         const int d0 = civilDayOfDate(Yc, 1, 1), d1 = civilDayOfDate(Yc, 12, 31);
-        const int j1 = enochYearOfDay(d1);  // fails when the whole year precedes the creation
+        const int j1 = enochYearOfDay(rule, d1);  // fails when the whole year precedes the creation
         // The creation year itself starts before the epoch: its list begins with year 0.
-        const int j0 = d0 < enochEpoch().N0W ? 0 : enochYearOfDay(d0);
+        const int j0 = d0 < enochEpoch().N0W ? 0 : enochYearOfDay(rule, d0);
         for (int j = j0; j <= j1; ++j) {
-            const FestivalList fl = festivalsFor(enochYearObj(j), ffRule);
+            const FestivalList fl = festivalsFor(enochYearObj(rule, j), ffRule);
             for (const FestivalRecord& f : fl.list) {
                 if (!inYearList(f.id) || f.day < d0 || f.day > d1) continue;
                 YearListRow row = jewishRow(f, Yc);
@@ -121,7 +125,7 @@ std::vector<YearListRow> yearList(double jdUT, double lat, double lon, std::stri
             }
         }
     } else {
-        for (const FestivalRecord& f : festivals(Yc, lat, lon, ffRule).list)
+        for (const FestivalRecord& f : festivals(rule, Yc, lat, lon, ffRule).list)
             if (inYearList(f.id)) rows.push_back(jewishRow(f, Yc));
     }
     for (YearListRow& r : rows) r.days = r.day - hd;
@@ -137,6 +141,10 @@ std::vector<YearListRow> yearList(double jdUT, double lat, double lon, std::stri
     std::stable_sort(rows.begin(), rows.end(),
                      [](const YearListRow& a, const YearListRow& b) { return a.day < b.day; });
     return rows;
+}
+
+std::vector<YearListRow> yearList(double jdUT, double lat, double lon, std::string_view ffRule) {
+    return yearList(currentMonthRule(), jdUT, lat, lon, ffRule);
 }
 
 double festivalTime(int day, std::string_view kind, double lat, double lon) {

@@ -4,6 +4,7 @@
 
 #include "biblical.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -32,9 +33,24 @@ struct YearListRow {
     std::optional<YearRecord> yr;    // rows made under the 364-day rules
 };
 
+// The Firstfruits rules: "sunday", the day after the Sabbath from Nisan 15 on, which any value
+// but "16nisan" also gives; "16nisan", Nisan 16 itself. The moments festivalTime knows: "eve",
+// "afternoon" and "night" (any other value counts as "eve").
+inline constexpr std::array<std::string_view, 2> FIRSTFRUITS_RULES = {"sunday", "16nisan"};
+inline constexpr std::array<std::string_view, 3> FESTIVAL_KINDS = {"eve", "afternoon", "night"};
+
 FestivalList festivalsFor(const YearRecord& yr, std::string_view ffRule);
+// Under the current month rule.
 FestivalList festivals(int Y, double lat, double lon, std::string_view ffRule);
 std::vector<YearListRow> yearList(double jdUT, double lat, double lon, std::string_view ffRule);
 double festivalTime(int day, std::string_view kind, double lat, double lon);
+
+// The same under a rule given, for the library's own callers.
+FestivalList festivals(MonthRule rule, int Y, double lat, double lon, std::string_view ffRule);
+std::vector<YearListRow> yearList(MonthRule rule, double jdUT, double lat, double lon, std::string_view ffRule);
+
+// Whether the calendar-year list carries the feast of this id (it leaves out the new moon,
+// the Passover night and the eighth day).
+bool inYearList(std::string_view id);
 
 } // namespace sky

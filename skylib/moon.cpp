@@ -154,9 +154,9 @@ struct Arguments {
 };
 
 Arguments argumentsAt(double T) {
-    return {norm360(POLY(kMeanLon, T)),     norm360(POLY(kElongation, T)),
-            norm360(POLY(kSunAnomaly, T)),  norm360(POLY(kMoonAnomaly, T)),
-            norm360(POLY(kLatArgument, T)), norm360(119.75 + 131.849 * T),
+    return {norm360(poly(kMeanLon, T)),     norm360(poly(kElongation, T)),
+            norm360(poly(kSunAnomaly, T)),  norm360(poly(kMoonAnomaly, T)),
+            norm360(poly(kLatArgument, T)), norm360(119.75 + 131.849 * T),
             norm360(53.09 + 479264.290 * T), norm360(313.45 + 481266.484 * T),
             1 - 0.002516 * T - 0.0000074 * T * T};
 }

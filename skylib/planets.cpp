@@ -114,6 +114,26 @@ BodyPosition sunFrom(const Frame& f) {
     return {toDate(f, g), detail::length(f.earth), 0};
 }
 
+constexpr struct {
+    Body body;
+    int row;
+} kPlanets[] = {{Body::Mercury, kMercury}, {Body::Venus, kVenus}, {Body::Mars, kMars},
+                {Body::Jupiter, kJupiter}, {Body::Saturn, kSaturn}};
+
+BodyPosition planetFrom(const Frame& f, int row, double T) {
+    const Vec3 h = helioAt(row, T);
+    const Vec3 g{h.x - f.earth.x, h.y - f.earth.y, h.z - f.earth.z};
+    return {toDate(f, g), detail::length(g), 0};
+}
+
+// Meeus ch. 47 in the ecliptic of date, turned to the equator by the obliquity of date.
+BodyPosition moonAt(double T, double epsDeg) {
+    const MoonEcl moon = moonEcliptic(T);
+    const double lon = moon.lon * D2R, lat = moon.lat * D2R;
+    const Vec3 ecl{std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+    return {detail::normalised(eclToEq(ecl, epsDeg)), moon.dist / kKmPerAu, moon.dist};
+}
+
 } // namespace
 
 Vec3 helio(std::string_view name, double T) {
@@ -129,24 +149,21 @@ BodySet bodies(double jdTT) {
 
     BodySet out;
     out[Body::Sun] = sunFrom(f);
-    static constexpr struct {
-        Body body;
-        int row;
-    } kPlanets[] = {{Body::Mercury, kMercury}, {Body::Venus, kVenus}, {Body::Mars, kMars},
-                    {Body::Jupiter, kJupiter}, {Body::Saturn, kSaturn}};
-    for (const auto& p : kPlanets) {
-        const Vec3 h = helioAt(p.row, T);
-        const Vec3 g{h.x - f.earth.x, h.y - f.earth.y, h.z - f.earth.z};
-        out[p.body] = {toDate(f, g), detail::length(g), 0};
-    }
-
-    const MoonEcl moon = moonEcliptic(T);
-    const double lon = moon.lon * D2R, lat = moon.lat * D2R;
-    const Vec3 ecl{std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
-    out[Body::Moon] = {detail::normalised(eclToEq(ecl, eps)), moon.dist / kKmPerAu, moon.dist};
+    for (const auto& p : kPlanets) out[p.body] = planetFrom(f, p.row, T);
+    out[Body::Moon] = moonAt(T, eps);
     return out;
 }
 
 BodyPosition sunOfDate(double jdTT) { return sunFrom(frameAt((jdTT - 2451545.0) / 36525)); }
+
+BodyPosition bodyOfDate(Body body, double jdTT) {
+    const double T = (jdTT - 2451545.0) / 36525;
+    if (body == Body::Moon) return moonAt(T, obliquityDeg(T));
+    const Frame f = frameAt(T);
+    if (body == Body::Sun) return sunFrom(f);
+    for (const auto& p : kPlanets)
+        if (p.body == body) return planetFrom(f, p.row, T);
+    return {};
+}
 
 } // namespace sky

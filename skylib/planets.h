@@ -44,5 +44,7 @@ BodySet bodies(double jdTT);
 
 // The Sun alone, exactly as bodies() computes it: for searches that need only its altitude.
 BodyPosition sunOfDate(double jdTT);
+// Any one body alone, exactly as bodies() computes it.
+BodyPosition bodyOfDate(Body body, double jdTT);
 
 } // namespace sky

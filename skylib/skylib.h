@@ -13,3 +13,5 @@
 #include "biblical.h"
 #include "festivals.h"
 #include "church.h"
+#include "rise_set.h"
+#include "year_report.h"

@@ -21,7 +21,7 @@ void drawTape(Canvas& c, double facingAz, double fovDeg) {
     QLinearGradient g(0, 0, 0, 40);
     g.setColorAt(0, rgb(9, 11, 16, 0.78));
     g.setColorAt(1, rgb(9, 11, 16, 0));
-    p.fillRect(QRectF(0, 0, c.W, 40), g);
+    p.fillRect(QRectF(0, 0, c.width, 40), g);
 
     // Ticks as two cosmetic one-pixel paths (bright and dim), not 72 separate lines.
     QPainterPath bright, dim;
@@ -35,8 +35,8 @@ void drawTape(Canvas& c, double facingAz, double fovDeg) {
     Label names[8], numbers[8];
     int nNames = 0, nNumbers = 0;
     for (int a = 0; a < 360; a += 5) {
-        const double x = tapeX(a, facingAz, fovDeg, c.W);
-        if (x < 6 || x > c.W - 6) continue;
+        const double x = tapeX(a, facingAz, fovDeg, c.width);
+        if (x < 6 || x > c.width - 6) continue;
         const double len = a % 45 == 0 ? 12 : a % 15 == 0 ? 8 : 4;
         QPainterPath& path = a % 45 == 0 ? bright : dim;
         path.moveTo(x + 0.5, 0);
@@ -62,10 +62,10 @@ void drawTape(Canvas& c, double facingAz, double fovDeg) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(brightC);
-    const QPointF tri[3] = {{c.W / 2 - 4, 0}, {c.W / 2 + 4, 0}, {c.W / 2, 6}};
+    const QPointF tri[3] = {{c.width / 2 - 4, 0}, {c.width / 2 + 4, 0}, {c.width / 2, 6}};
     p.drawPolygon(tri, 3);
     const int heading = ((static_cast<int>(std::lround(facingAz)) % 360) + 360) % 360;
-    text(c, QString::number(heading) + QChar(0x00B0), c.W / 2 + 9, 9, brightC, 10, 500, Align::left,
+    text(c, QString::number(heading) + QChar(0x00B0), c.width / 2 + 9, 9, brightC, 10, 500, Align::left,
          1, Face::mono);
     p.restore();
 }

@@ -11,6 +11,7 @@
 #include <QPointF>
 
 #include <any>
+#include <span>
 #include <map>
 #include <memory>
 
@@ -29,10 +30,11 @@ struct DiagramScene {
     ViewWide wide;
     SkyFrame frame;
     ViewBox vb;
-    double W = 0, H = 0, dpr = 1;
+    double width = 0, height = 0, dpr = 1;  // the surface: layout pixels, device pixels per one
     const Catalogue* cat = nullptr;
     double nowMs = 0;     // monotonic milliseconds since the program started
     std::any model;       // what the view's prepare step computed (its own type)
+    std::span<const double> vDate;  // the stars of date the frame was computed into (prepare only)
 };
 
 // What a pointer event did to a diagram view.

@@ -27,22 +27,23 @@ double pinchFov(double startFov, double startDist, double dist) {
     return std::clamp(startFov * (startDist > 0 ? startDist : 1) / dist, 12.0, 170.0);
 }
 
-bool starShown(const LastPicture* last, const Catalogue& cat, int i) {
-    if (!last || !last->stars || i < 0 || i >= cat.N) return false;
-    if (static_cast<std::size_t>(3 * i + 2) >= cat.HOR.size()) return false;
-    return cat.HOR[3 * i + 2] >= 0 && cat.stars.mag[i] <= last->lim + 0.3;
+bool starShown(const LastPicture* last, const Catalogue& cat, std::span<const double> hor, int i) {
+    if (!last || !last->stars || i < 0 || i >= cat.starCount) return false;
+    if (static_cast<std::size_t>(3 * i + 2) >= hor.size()) return false;
+    return hor[3 * i + 2] >= 0 && cat.stars.mag[i] <= last->lim + 0.3;
 }
 
-std::optional<int> starAt(const LastPicture* last, const Catalogue& cat, double x, double y) {
+std::optional<int> starAt(const LastPicture* last, const Catalogue& cat, std::span<const double> hor, double x,
+                          double y) {
     if (!last || !last->stars) return std::nullopt;
     double best = 12;
     std::optional<int> pick;
-    for (int i = 0; i < cat.N; ++i) {
+    for (int i = 0; i < cat.starCount; ++i) {
         const double m = cat.stars.mag[i];
         if (m > last->lim + 0.3) continue;  // cheap cull before any projection
-        if (!starShown(last, cat, i)) continue;
+        if (!starShown(last, cat, hor, i)) continue;
         double px = 0, py = 0;
-        if (!projIdx(last->proj, cat.HOR, i, px, py)) continue;
+        if (!projIdx(last->proj, hor, i, px, py)) continue;
         const double score = std::hypot(px - x, py - y) - std::max(0.0, 6.5 - m) * 1.2;
         if (score < best) {
             best = score;

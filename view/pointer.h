@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 namespace caelora {
 
@@ -30,12 +31,14 @@ double wheelFov(double fovDeg, double deltaPx);
 double pinchFov(double startFov, double startDist, double dist);
 
 // Star i can be explored: the last picture drew stars, it is above the horizon and no
-// fainter than the picture's limit plus the drawing's 0.3 margin.
-bool starShown(const LastPicture* last, const Catalogue& cat, int i);
+// fainter than the picture's limit plus the drawing's 0.3 margin. `hor` holds the frame's
+// horizon directions, 3 per star.
+bool starShown(const LastPicture* last, const Catalogue& cat, std::span<const double> hor, int i);
 
 // The star to pick at (x, y): the lowest of distance - max(0, 6.5 - mag) * 1.2 among the
 // shown and projected stars, when below 12; a bright star is caught from further away.
-std::optional<int> starAt(const LastPicture* last, const Catalogue& cat, double x, double y);
+std::optional<int> starAt(const LastPicture* last, const Catalogue& cat, std::span<const double> hor, double x,
+                          double y);
 
 // Whether the press-to-release travel makes a click (at most 4 layout pixels).
 inline bool isClick(double dx, double dy) { return dx * dx + dy * dy <= 16; }

@@ -197,7 +197,7 @@ void polyline(Canvas& c, const Sampler& sampler, int n, const QColor& colour, do
         const double t = static_cast<double>(k) / n;
         double x, y;
         if (sampler(t, h) && proj.project(h, x, y)) {
-            if (down && std::abs(x - lx) < 0.4 * c.W && std::abs(y - ly) < 0.6 * c.H)
+            if (down && std::abs(x - lx) < 0.4 * c.width && std::abs(y - ly) < 0.6 * c.height)
                 path.lineTo(x, y);
             else
                 path.moveTo(x, y);

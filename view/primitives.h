@@ -60,7 +60,7 @@ private:
 // What the primitives paint on: the painter, the view's size and the label cache.
 struct Canvas {
     QPainter& p;
-    double W = 0, H = 0;
+    double width = 0, height = 0;  // layout pixels
     double dpr = 1;
     LabelCache& labels;
 };

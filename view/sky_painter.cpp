@@ -101,8 +101,6 @@ bool projIdx(const Projection& proj, std::span<const double> hor, int i, double&
     return proj.project(hor[k], hor[k + 1], hor[k + 2], x, y);
 }
 
-bool isCalm(const ViewState& state) { return state.playing && state.speed > 43200; }
-
 LayerSet drawingLayers(const LayerSet& layers, bool storyRuns) {
     if (!storyRuns) return layers;
     LayerSet l = layers;
@@ -138,7 +136,7 @@ PaintResult SkyPainter::paint(QPainter& p, const SkyScene& s) {
     const LayerSet L = drawingLayers(s.layers, s.story.runs);
     const bool calm = isCalm(s.state);
     const double sunAlt = calm ? -30.0 : s.fr.skyAlt;
-    Canvas c{p, s.wide.W, s.wide.H, s.wide.dpr, labels_};
+    Canvas c{p, s.wide.width, s.wide.height, s.wide.dpr, labels_};
     prepareTexts(s.cat);
     p.save();
     p.setOpacity(1);
@@ -150,7 +148,7 @@ PaintResult SkyPainter::paint(QPainter& p, const SkyScene& s) {
     PaintResult out{{s.proj, lim, L.stars}, false};
     paintFigures(c, s, L, lim);
 
-    const std::span<const double> hor = s.cat.HOR;
+    const std::span<const double> hor = s.hor;
     const Projection& proj = s.proj;
     const ProjIdx test = [&proj, hor](int i, double& x, double& y) { return projIdx(proj, hor, i, x, y); };
     if (s.story.runs) drawStory(p, s.fr, s.proj, test);
@@ -210,7 +208,7 @@ void runOnPool(const std::function<void()>& fn) {
 } // namespace
 
 PaintResult SkyPainter::render(const SkyScene& s) {
-    ensureSurface(s.wide.W, s.wide.H, s.wide.dpr);
+    ensureSurface(s.wide.width, s.wide.height, s.wide.dpr);
     PaintResult out{{s.proj, 0, false}, false};
     runOnPool([&] {
         QPainter p(&surface_);
@@ -233,33 +231,32 @@ void SkyPainter::filterSurface(const std::function<void(QImage&)>& fn) {
 }
 
 DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet& layers,
-                     ViewWide& wide, Catalogue& cat, ViewBox& vb, const StoryCover& cover,
+                     const ViewWide& wide, const Catalogue& cat, FrameBuffers& buffers, ViewBox& vb, const StoryCover& cover,
                      const StoryPaint& story, double nowMs) {
     DrawOutcome out;
-    out.again = updateViewBox(vb, wide.W, wide.H, cover);
-    const SkyFrame fr = computeFrame(state, cat.S, cat.vDate, cat.HOR);
-    wide.CALM = isCalm(state);
+    out.again = updateViewBox(vb, wide.width, wide.height, cover);
+    const SkyFrame fr = computeFrame(state, cat.starSet, buffers);
     if (isDiagram(state.proj)) {
         // Prepared here on the GUI thread, painted on the pool from the record alone.
-        DiagramScene scene{state, layers, wide, fr, vb, wide.W, wide.H, wide.dpr, &cat, nowMs, {}};
+        DiagramScene scene{state, layers, wide, fr, vb, wide.width, wide.height, wide.dpr, &cat, nowMs, {}, buffers.vDate};
         DiagramView* view = diagramViews().find(state.proj);
         if (view) scene.model = view->prepare(scene);
         bool fading = false;
-        painter.renderWith(wide.W, wide.H, wide.dpr, [&](QPainter& p) {
+        painter.renderWith(wide.width, wide.height, wide.dpr, [&](QPainter& p) {
             if (view) view->paint(p, scene);
             fading = painter.drawCrossfade(p, nowMs);
         });
         out.again = out.again || fading;
-        if (wide.REDNIGHT) painter.filterSurface(toRedNight);
+        if (wide.redNight) painter.filterSurface(toRedNight);
         out.frame = fr;
         updateHud(fr);
         drawMap(fr, nullptr);
         return out;
     }
     const Projection proj = makeProjection(state, vb);
-    const PaintResult res = painter.render({state, layers, wide, cat, fr, proj, nowMs, story});
+    const PaintResult res = painter.render({state, layers, wide, cat, fr, buffers.hor, proj, nowMs, story});
     out.again = out.again || res.again;
-    if (wide.REDNIGHT) painter.filterSurface(toRedNight);
+    if (wide.redNight) painter.filterSurface(toRedNight);
     out.last = res.last;
     out.frame = fr;
     updateHud(fr);

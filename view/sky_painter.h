@@ -57,15 +57,16 @@ struct StoryPaint {
 struct SkyScene {
     const ViewState& state;
     const LayerSet& layers;    // `layers`; the story's copy is made by the painter
-    const ViewWide& wide;      // W, H, dpr, TRUEBLACK, effRate, LABELA, reduceMotion
-    const Catalogue& cat;      // MAG, CI, HOR (of the frame), figures, others, names, ashlame
+    const ViewWide& wide;      // size, dpr, trueBlack, effRate, labelAlpha, reduceMotion
+    const Catalogue& cat;      // mag, ci, figures, others, names, ashlame
     const SkyFrame& fr;
+    std::span<const double> hor;  // the frame's horizon directions, 3 per star
     const Projection& proj;
     double nowMs = 0;          // monotonic milliseconds since the program started
     StoryPaint story;
 };
 
-// What the last sky picture can be picked from (LAST).
+// What the last sky picture can be picked from.
 struct LastPicture {
     Projection proj;
     double lim = 0;      // the limit in force, without the 0.3 margin
@@ -79,10 +80,6 @@ struct PaintResult {
     LastPicture last;
     bool again = false;  // a crossfade runs: ask for another picture
 };
-
-// True while time runs faster than half a day per second: the sky is then painted as at
-// night and no trails are drawn.
-bool isCalm(const ViewState& state);
 
 // The drawing's layer set: during the story, `layers` with scheme, modern and names off and
 // the ecliptic on.
@@ -110,7 +107,7 @@ public:
     // Paints the fade over p (every view ends its picture with it); true while it runs.
     bool drawCrossfade(QPainter& p, double nowMs) { return xf_.draw(p, nowMs); }
 
-    // Motion trails (TRAIL): the last horizon directions of the Moon and the planets.
+    // Motion trails: the last horizon directions of the Moon and the planets.
     static constexpr int kTrailMax = 30;
     std::span<const sky::Vec3> trail(sky::Body b) const;
 
@@ -133,7 +130,7 @@ private:
     // gradient and an antialiased ring over the whole disc are the dearest part of a dome
     // picture, and they change only with the view's size or the twilight.
     struct DomeKey {
-        double cx = 0, cy = 0, R = 0, W = 0, H = 0, dpr = 0;
+        double cx = 0, cy = 0, R = 0, width = 0, height = 0, dpr = 0;
         QRgb zenith = 0, horizon = 0;
         bool operator==(const DomeKey&) const = default;
     };
@@ -149,16 +146,16 @@ private:
 };
 
 // The whole drawing pass of the sky view (GUI thread): the view box and the frame of the
-// moment, then the registered diagram view or the sky (painted on the pool), then the date
-// block and the sky map, in every view. Sets wide.CALM. Returns the frame and LAST (none
-// for diagram views: nothing there can be picked).
+// moment (computed into `buffers`), then the registered diagram view or the sky (painted on
+// the pool), then the date block and the sky map, in every view. Returns the frame and what
+// the picture can be picked from (nothing for diagram views).
 struct DrawOutcome {
     std::optional<SkyFrame> frame;
     std::optional<LastPicture> last;
     bool again = false;  // ask for another picture (fade, drawer sliding)
 };
 DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet& layers,
-                     ViewWide& wide, Catalogue& cat, ViewBox& vb, const StoryCover& cover,
+                     const ViewWide& wide, const Catalogue& cat, FrameBuffers& buffers, ViewBox& vb, const StoryCover& cover,
                      const StoryPaint& story, double nowMs);
 
 } // namespace caelora

@@ -38,7 +38,7 @@ void SkyPainter::paintBodies(Canvas& c, const SkyScene& s, const LayerSet& L, do
     QPainter& p = c.p;
     const Projection& proj = s.proj;
     const BodyMap& B = s.fr.bodies;
-    const double W = c.W, H = c.H;
+    const double W = c.width, H = c.height;
 
     // 1. Trails: one point per picture while time runs fast, so a trail spans the last
     // half second or so.

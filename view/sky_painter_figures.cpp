@@ -73,9 +73,9 @@ void SkyPainter::paintLines(Canvas& c, const SkyScene& s, const LayerSet& L) {
 
 void SkyPainter::paintFigures(Canvas& c, const SkyScene& s, const LayerSet& L, double lim) {
     const Catalogue& cat = s.cat;
-    const std::span<const double> hor = cat.HOR;
+    const std::span<const double> hor = s.hor;
     const Projection& proj = s.proj;
-    const double W = c.W, H = c.H;
+    const double W = c.width, H = c.height;
 
     // All segments of one family go into one stroked path.
     auto addSegs = [&](QPainterPath& path, const Figure& f) {
@@ -125,7 +125,7 @@ void SkyPainter::paintFigures(Canvas& c, const SkyScene& s, const LayerSet& L, d
     }
 
     if (!L.names) return;
-    const double factor = s.story.runs ? 1.0 : s.wide.LABELA;
+    const double factor = s.story.runs ? 1.0 : s.wide.labelAlpha;
     if (factor <= 0) return;
     if (L.modern)
         for (std::size_t k = 0; k < cat.others.size(); ++k)
@@ -152,7 +152,7 @@ void SkyPainter::paintFigures(Canvas& c, const SkyScene& s, const LayerSet& L, d
     if (L.stars)
         for (std::size_t k = 0; k < starNameIdx_.size(); ++k) {
             const int i = starNameIdx_[k];
-            if (i < 0 || static_cast<std::size_t>(i) >= cat.MAG.size() || cat.MAG[i] > lim) continue;
+            if (i < 0 || static_cast<std::size_t>(i) >= cat.mag.size() || cat.mag[i] > lim) continue;
             double x, y;
             if (!projIdx(proj, hor, i, x, y) || x <= 0 || x >= W || y <= 0 || y >= H) continue;
             text(c, starNames_[k], x + 8, y - 6, kStarName, 12, 500, Align::left, 0.85 * factor);

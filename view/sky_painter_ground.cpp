@@ -17,7 +17,7 @@ const QColor kHorizonLine(0x8f, 0x9a, 0xb8);
 void SkyPainter::paintGround(Canvas& c, const SkyScene& s) {
     QPainter& p = c.p;
     const Projection& proj = s.proj;
-    const double W = c.W, H = c.H;
+    const double W = c.width, H = c.height;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     if (proj.kind == Projection::Kind::dome) {
@@ -107,7 +107,7 @@ void SkyPainter::paintGround(Canvas& c, const SkyScene& s) {
 void SkyPainter::paintRuler(Canvas& c, const SkyScene& s) {
     QPainter& p = c.p;
     const double len = 10 * s.proj.ppd;
-    const double y = s.story.runs ? c.H - s.story.captionH - 16 : c.H - 76;
+    const double y = s.story.runs ? c.height - s.story.captionH - 16 : c.height - 76;
     const double x0 = 18, x1 = 18 + len;
     const QColor col(0xe8, 0xec, 0xf8);
     p.save();

@@ -57,7 +57,7 @@ private:
 
 } // namespace
 
-FindPanel::FindPanel(ViewModel& vm, Catalogue& cat, std::vector<StarDesignation> designations, QVBoxLayout* box,
+FindPanel::FindPanel(ViewModel& vm, const Catalogue& cat, std::vector<StarDesignation> designations, QVBoxLayout* box,
                      Glide glide, QObject* parent)
     : QObject(parent), vm_(vm), cat_(cat), designations_(std::move(designations)), glide_(std::move(glide)) {
     field_ = new QLineEdit;
@@ -129,18 +129,18 @@ void FindPanel::choose(const FindHit& hit) {
     list_->hide();
 
     // Where it stands at the moment shown.
-    const SkyFrame fr = computeFrame(vm_.state, cat_.S, cat_.vDate, cat_.HOR);
-    const FindAim aim = findAim(hit.target, name, cat_, fr, vm_.state);
+    if (buffers_.hor.size() != 3 * static_cast<std::size_t>(std::max(cat_.starCount, 0)))
+        buffers_ = FrameBuffers(static_cast<std::size_t>(std::max(cat_.starCount, 0)));
+    const SkyFrame fr = computeFrame(vm_.state(), cat_.starSet, buffers_);
+    const FindAim aim = findAim(hit.target, name, cat_, fr, buffers_, vm_.state());
     note_->setText(QString::fromStdString(aim.note));
     note_->setVisible(!aim.note.empty());
     if (!aim.up) return;  // never turn underground
     const double az = aim.az, alt = std::clamp(aim.alt, 0.0, 90.0);
     auto turn = [this, az, alt] {
         // The diagram views show no sky to turn: the camera does.
-        if (isDiagram(vm_.state.proj)) vm_.setProj(Proj::camera);
-        vm_.state.az = az;
-        vm_.state.alt = alt;
-        vm_.markDirty();
+        if (isDiagram(vm_.state().proj)) vm_.setProj(Proj::camera);
+        vm_.setLook(az, alt);
         vm_.syncControls(false);
     };
     if (glide_) glide_(turn);
@@ -179,7 +179,7 @@ void installFind(SkyApp& app) {
         if (auto* skies = services.find<SkiesPanel>()) skies->glide(turn);
         else turn();
     };
-    auto* find = new FindPanel(app.vm(), app.catalogue(), embeddedDesignations(app.catalogue().N),
+    auto* find = new FindPanel(app.vm(), app.catalogue(), embeddedDesignations(app.catalogue().starCount),
                                app.panel().slot("quickbar"), glide, &app.window());
     find->setObjectName("findpanel");
     new FindShortcut(&app.window(), [&services, find] {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "sky/find_index.h"
+#include "sky/frame.h"
 
 #include <QObject>
 
@@ -33,7 +34,7 @@ public:
     using Glide = std::function<void(const std::function<void()>&)>;
 
     // The field, the list and the note go into `box`. The index is built at the first query.
-    FindPanel(ViewModel& vm, Catalogue& cat, std::vector<StarDesignation> designations, QVBoxLayout* box,
+    FindPanel(ViewModel& vm, const Catalogue& cat, std::vector<StarDesignation> designations, QVBoxLayout* box,
               Glide glide, QObject* parent = nullptr);
 
     void onTextChanged();
@@ -55,7 +56,8 @@ private:
     const FindIndex& index();
 
     ViewModel& vm_;
-    Catalogue& cat_;
+    const Catalogue& cat_;
+    FrameBuffers buffers_;  // the stars at the moment of the last choice
     std::vector<StarDesignation> designations_;
     std::unique_ptr<FindIndex> index_;
     Glide glide_;

@@ -27,7 +27,7 @@
 namespace caelora {
 
 namespace {
-bool TV_OPTION = false;
+bool tvOption = false;
 
 QHBoxLayout* captioned(const char* text, QWidget* w) {
     auto* row = new QHBoxLayout;
@@ -44,7 +44,7 @@ QByteArray musicTrack() {
 }
 } // namespace
 
-void setTvOption(bool on) { TV_OPTION = on; }
+void setTvOption(bool on) { tvOption = on; }
 
 void installLayout(SkyApp& app) {
     ViewModel& vm = app.vm();
@@ -53,31 +53,31 @@ void installLayout(SkyApp& app) {
 
     // Panel width: the stored width (or the default) now, laid out with the window later.
     auto* width = new PanelWidth(win.splitter(), &app.store(), &win);
-    width->relayout = [&vm] { emit vm.relayoutRequested(); };
+    width->relayout = [&vm] { vm.requestRelayout(); };
 
     // TV layout.
     auto* tvList = new QComboBox;
     panel.slot("tvmode")->addLayout(captioned("Screen", tvList));
     auto* tv = new TvLayout(&win, tvList, &app.store(), &win);
-    tv->onScale = [&vm, width](double K, bool first) {
-        vm.vw.K = K;
-        width->setScale(K);
+    tv->onScale = [&vm, width](double scale, bool first) {
+        vm.setUiScale(scale);
+        width->setScale(scale);
         // At start the first layout comes later; otherwise lay out again now.
         if (first) {
             width->apply(width->chosen());
         } else {
             width->setPanelWidth(width->chosen(), false);
-            emit vm.relayoutRequested();
+            vm.requestRelayout();
         }
     };
     width->apply(storedPanelWidth(&app.store()));
-    tv->start(TV_OPTION);
+    tv->start(tvOption);
 
     // Immersive view.
     auto* imm = new Immersive(&win, &panel, &app.sky(), [&app] { return app.loop().nowMs(); }, &win);
-    imm->crossfade = [&vm](int ms) { emit vm.crossfadeRequested(ms); };
-    imm->relayout = [&vm] { emit vm.relayoutRequested(); };
-    imm->reduceMotion = [&vm] { return vm.vw.reduceMotion; };
+    imm->crossfade = [&vm](int ms) { vm.requestCrossfade(ms); };
+    imm->relayout = [&vm] { vm.requestRelayout(); };
+    imm->reduceMotion = [&vm] { return vm.wide().reduceMotion; };
     imm->panelShown = [width] { width->apply(width->width()); };
     app.loop().addTicker(tick::layout, [imm](double) { imm->tick(); });
     app.services().provide(imm);
@@ -94,7 +94,7 @@ void installLayout(SkyApp& app) {
         if (auto* skies = services.find<SkiesPanel>()) skies->glide(f);
         else f();
     };
-    new LookList(face, vm, app.catalogue(), inGlide, &win);
+    new LookList(face, vm, app.catalogue(), app.sky(), inGlide, &win);
     // + and − zoom, Up and Down raise and lower the view, Home faces south.
     new LookKeys(&win, vm, app.sky(), inGlide, &win);
 

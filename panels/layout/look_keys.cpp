@@ -32,30 +32,25 @@ LookKeys::LookKeys(QWidget* window, ViewModel& vm, SkyView& sky, std::function<v
 }
 
 bool LookKeys::act(LookKey k) {
-    if (vm_.state.proj != Proj::camera || sky_.pointerBlocked.run()) return false;
+    if (vm_.state().proj != Proj::camera || sky_.pointerBlocked.run()) return false;
     sky_.pointerDown.run();  // as a wheel turn or a press on the sky: a glide stops
-    ViewState& s = vm_.state;
+    const ViewState& s = vm_.state();
     switch (k) {
     case LookKey::zoomIn:
     case LookKey::zoomOut:
         sky_.userAims.run(UserAim::zoom);
         // One notch of the wheel; a notch away from the user zooms in.
-        s.fov = wheelFov(s.fov, k == LookKey::zoomIn ? -WHEEL_NOTCH_PX : WHEEL_NOTCH_PX);
-        vm_.markDirty();
-        vm_.syncControls(false);
-        sky_.relayout();
+        vm_.setFov(wheelFov(s.fov, k == LookKey::zoomIn ? -WHEEL_NOTCH_PX : WHEEL_NOTCH_PX));
         return true;
     case LookKey::raise:
     case LookKey::lower:
         sky_.userAims.run(UserAim::drag);
-        s.alt = std::clamp(s.alt + (k == LookKey::raise ? 1 : -1) * RAISE_SHARE * s.fov, -5.0, 90.0);
-        vm_.markDirty();
+        vm_.setLook(s.az, std::clamp(s.alt + (k == LookKey::raise ? 1 : -1) * RAISE_SHARE * s.fov, -5.0, 90.0));
         return true;
     case LookKey::home: {
         sky_.userAims.run(UserAim::drag);
         auto turn = [this] {
-            vm_.state.az = HOME_AZ;
-            vm_.state.alt = HOME_ALT;
+            vm_.setLook(HOME_AZ, HOME_ALT);
             vm_.setFov(HOME_FOV);
         };
         if (glide_) glide_(turn);

@@ -1,6 +1,7 @@
 #include "panels/layout/look_list.h"
 
 #include "data/catalogue.h"
+#include "app/sky_view.h"
 #include "app/view_model.h"
 
 #include <QComboBox>
@@ -26,9 +27,9 @@ LookTarget lookTarget(const LookChoice& c, const ViewState& s, const SkyFrame& f
     return {s.az, s.alt};
 }
 
-LookList::LookList(QComboBox* list, ViewModel& vm, Catalogue& cat, std::function<void(std::function<void()>)> glide,
-                   QObject* parent)
-    : QObject(parent), list_(list), vm_(vm), cat_(cat), glide_(std::move(glide)) {
+LookList::LookList(QComboBox* list, ViewModel& vm, const Catalogue& cat, SkyView& sky,
+                   std::function<void(std::function<void()>)> glide, QObject* parent)
+    : QObject(parent), list_(list), vm_(vm), cat_(cat), sky_(sky), glide_(std::move(glide)) {
     list_->setObjectName("face");
     list_->addItem(LOOK_REST);
     for (const LookChoice& c : LOOK_CHOICES) list_->addItem(QString::fromUtf8(c.label.data(), c.label.size()));
@@ -41,13 +42,11 @@ void LookList::choose(std::size_t i) {
     if (i < LOOK_CHOICES.size()) {
         const LookChoice c = LOOK_CHOICES[i];
         auto turn = [this, c] {
-            const SkyFrame fr = computeFrame(vm_.state, cat_.S, cat_.vDate, cat_.HOR);
-            Facing orion{vm_.state.az, vm_.state.alt};
-            if (c.kind == LookKind::orion && cat_.ORION) orion = faceOrion(cat_.HOR, cat_.ORION->idx);
-            const LookTarget t = lookTarget(c, vm_.state, fr, orion);
-            vm_.state.az = t.az;
-            vm_.state.alt = t.alt;
-            vm_.markDirty();
+            const CurrentFrame& now = sky_.currentFrame();
+            Facing orion{vm_.state().az, vm_.state().alt};
+            if (c.kind == LookKind::orion && cat_.orion) orion = faceOrion(now.buffers.hor, cat_.orion->idx);
+            const LookTarget t = lookTarget(c, vm_.state(), now.frame, orion);
+            vm_.setLook(t.az, t.alt);
         };
         if (glide_) glide_(turn);
         else turn();

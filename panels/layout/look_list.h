@@ -17,6 +17,7 @@ class QComboBox;
 namespace caelora {
 
 class Catalogue;
+class SkyView;
 class ViewModel;
 
 enum class LookKind { compass, orion, sun, moon, up };
@@ -55,16 +56,18 @@ LookTarget lookTarget(const LookChoice& c, const ViewState& s, const SkyFrame& f
 class LookList : public QObject {
     Q_OBJECT
 public:
-    // `glide` runs a jump inside the glide.
-    LookList(QComboBox* list, ViewModel& vm, Catalogue& cat, std::function<void(std::function<void()>)> glide,
-             QObject* parent = nullptr);
+    // `glide` runs a jump inside the glide; the Sun, the Moon and Orion are read from the sky
+    // view's current frame.
+    LookList(QComboBox* list, ViewModel& vm, const Catalogue& cat, SkyView& sky,
+             std::function<void(std::function<void()>)> glide, QObject* parent = nullptr);
 
     void choose(std::size_t i);
 
 private:
     QComboBox* list_;
     ViewModel& vm_;
-    Catalogue& cat_;
+    const Catalogue& cat_;
+    SkyView& sky_;
     std::function<void(std::function<void()>)> glide_;
 };
 

@@ -43,7 +43,7 @@ PanelWidth::PanelWidth(QSplitter* splitter, CalmStore* store, QObject* parent)
 
 QSplitterHandle* PanelWidth::handle() const { return splitter_->handle(1); }
 
-double PanelWidth::windowWidthLayout() const { return splitter_->window()->width() / K_; }
+double PanelWidth::windowWidthLayout() const { return splitter_->window()->width() / scale_; }
 
 int PanelWidth::apply(double w) {
     chosen_ = w;
@@ -52,7 +52,7 @@ int PanelWidth::apply(double w) {
     QList<int> sizes = splitter_->sizes();
     if (sizes.size() >= 2) {
         const int total = sizes[0] + sizes[1];
-        const int px = static_cast<int>(std::lround(width_ * K_));
+        const int px = static_cast<int>(std::lround(width_ * scale_));
         sizes[0] = px;
         sizes[1] = std::max(0, total - px);
         splitter_->setSizes(sizes);
@@ -85,7 +85,7 @@ bool PanelWidth::eventFilter(QObject* obj, QEvent* ev) {
         if (!dragging_) return true;
         auto* m = static_cast<QMouseEvent*>(ev);
         const double x = splitter_->mapFromGlobal(m->globalPosition()).x();
-        setPanelWidth(x / K_, false);
+        setPanelWidth(x / scale_, false);
         return true;
     }
     case QEvent::MouseButtonRelease:

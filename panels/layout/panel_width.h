@@ -1,6 +1,6 @@
 // The side panel's width: limits, the stored width, and the handle between panel and stage
 // (drag, Left/Right arrows, Home, double-click). Widths are in layout pixels, which the TV
-// layout scales by K into window pixels.
+// layout scales by the interface scale into window pixels.
 #pragma once
 
 #include <QObject>
@@ -44,8 +44,8 @@ public:
     // gives it back.
     double chosen() const { return chosen_; }
 
-    void setScale(double K) { K_ = K; }
-    double scale() const { return K_; }
+    void setScale(double scale) { scale_ = scale; }
+    double scale() const { return scale_; }
 
     // The stage must be laid out again (the sky view's size changed).
     std::function<void()> relayout;
@@ -64,7 +64,7 @@ private:
     QPointer<QObject> splitterObj_;
     QPointer<QObject> handleObj_;
     CalmStore* store_;
-    double K_ = 1;
+    double scale_ = 1;
     int width_ = PANEL_DEFAULT;
     double chosen_ = PANEL_DEFAULT;
     bool dragging_ = false;

@@ -28,14 +28,14 @@ TvLayout::TvLayout(QWidget* window, QComboBox* list, CalmStore* store, QObject* 
 
 void TvLayout::setTV(bool on, bool save, bool first) {
     on_ = on;
-    K_ = on ? tvScale(window_->width(), window_->height()) : 1.0;
+    scale_ = on ? tvScale(window_->width(), window_->height()) : 1.0;
     QFont f = baseFont_;
-    if (baseFont_.pointSizeF() > 0) f.setPointSizeF(baseFont_.pointSizeF() * K_);
-    else if (baseFont_.pixelSize() > 0) f.setPixelSize(static_cast<int>(baseFont_.pixelSize() * K_ + 0.5));
+    if (baseFont_.pointSizeF() > 0) f.setPointSizeF(baseFont_.pointSizeF() * scale_);
+    else if (baseFont_.pixelSize() > 0) f.setPixelSize(static_cast<int>(baseFont_.pixelSize() * scale_ + 0.5));
     window_->setFont(f);
     if (list_) list_->setCurrentIndex(on ? 1 : 0);
     if (save && store_) store_->set("tv", on ? "1" : "0");
-    if (onScale) onScale(K_, first);
+    if (onScale) onScale(scale_, first);
 }
 
 void TvLayout::start(bool tvOption) {
@@ -47,7 +47,7 @@ bool TvLayout::eventFilter(QObject* obj, QEvent* ev) {
     // A resize while on recomputes the scale without storing it.
     if (obj == window_ && ev->type() == QEvent::Resize && on_) {
         const double k = tvScale(window_->width(), window_->height());
-        if (k != K_) setTV(true, false);
+        if (k != scale_) setTV(true, false);
     }
     return false;
 }

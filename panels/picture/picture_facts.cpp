@@ -109,8 +109,8 @@ PictureFacts pictureFacts(SkyApp& app) {
     ViewModel& vm = app.vm();
     QString search;
     if (auto* places = app.services().find<PlacesPanel>()) search = places->searchText();
-    const QString place = picturePlaceName(vm.places, vm.placeIndex, vm.state, app.catalogue().cities, search);
-    return pictureFacts(vm.state, place, QString::fromStdString(stampLine(app.catalogue().build)));
+    const QString place = picturePlaceName(vm.places, vm.placeIndex, vm.state(), app.catalogue().cities, search);
+    return pictureFacts(vm.state(), place, QString::fromStdString(stampLine(app.catalogue().build)));
 }
 
 QRect skyArea(SkyApp& app) {

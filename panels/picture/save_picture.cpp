@@ -117,7 +117,7 @@ void installSavePicture(SkyApp& app) {
             return;
         }
         const QRect area = caption->isChecked() ? QRect(QPoint(), picture.deviceIndependentSize().toSize()) : QRect();
-        stampPicture(picture, pictureFacts(app), area, app.vm().vw.REDNIGHT);
+        stampPicture(picture, pictureFacts(app), area, app.vm().wide().redNight);
         const QString name = QString::fromStdString(pictureFileName(app.vm().getLocal()));
         const QString downloads = downloadsFolder();
         const QString last = QString::fromStdString(app.store().get(PICTURE_DIR_KEY).value_or(""));

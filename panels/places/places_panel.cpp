@@ -137,6 +137,8 @@ void installPlacesPanel(SkyApp& app) {
     QObject::connect(here, &QPushButton::clicked, places, &PlacesPanel::locationAsked);
     app.requestLocation = [locator] { locator->useMyLocation(); };
     app.services().provide(locator);
+    // Start-up's own steps after the request are not the user's choices.
+    app.startupSettled.add(0, [locator] { locator->rebase(); });
 }
 
 } // namespace caelora

@@ -1,6 +1,8 @@
 #include "panels/saved/saved_moments.h"
 
 #include "skylib/calendar.h"
+#include "app/json_salvage.h"
+#include "sky/moment_range.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -57,9 +59,15 @@ QJsonObject toObject(const SavedMoment& m) {
     return o;
 }
 
+// A moment is kept only when its place, moment and offset lie in the ranges the program can
+// show: a date far outside them once ended the program at the click on its row. The view
+// fields are brought into range instead; they do not make the moment.
 std::optional<SavedMoment> fromObject(const QJsonObject& o) {
     const auto lat = finiteNumber(o["lat"]), lon = finiteNumber(o["lon"]), jd = finiteNumber(o["jd"]);
     if (!lat || !lon || !jd) return std::nullopt;
+    if (std::fabs(*lat) > LAT_LIMIT_DEG || std::fabs(*lon) > LON_LIMIT_DEG || !inShownRange(*jd)) return std::nullopt;
+    const double tz = finiteNumber(o["tz"]).value_or(0);
+    if (tz < TZ_MIN_H || tz > TZ_MAX_H) return std::nullopt;
     SavedMoment m;
     m.name = o["name"].toString().toStdString();
     m.place = o["place"].toString().toStdString();
@@ -68,13 +76,13 @@ std::optional<SavedMoment> fromObject(const QJsonObject& o) {
     m.lat = *lat;
     m.lon = *lon;
     m.jd = *jd;
-    m.tz = finiteNumber(o["tz"]).value_or(0);
+    m.tz = tz;
     if (o["zone"].isString() && !o["zone"].toString().isEmpty()) m.zone = o["zone"].toString().toStdString();
     m.tzmode = o["tzmode"].toString() == "lmt" ? TzMode::lmt : TzMode::clock;
     m.proj = projFromName(o["proj"].toString().toStdString()).value_or(Proj::camera);
-    m.az = finiteNumber(o["az"]).value_or(180);
-    m.alt = finiteNumber(o["alt"]).value_or(45);
-    m.fov = finiteNumber(o["fov"]).value_or(100);
+    m.az = sky::norm360(finiteNumber(o["az"]).value_or(180));
+    m.alt = std::clamp(finiteNumber(o["alt"]).value_or(45), -90.0, 90.0);
+    m.fov = std::clamp(finiteNumber(o["fov"]).value_or(100), FOV_MIN_DEG, FOV_MAX_DEG);
     m.role = roleFromKey(o["role"].toString().toStdString());
     return m;
 }
@@ -193,6 +201,21 @@ bool SavedList::anyRole() const {
     return false;
 }
 
+std::optional<std::size_t> SavedList::find(const SavedMoment& m, std::size_t hint) const {
+    auto same = [&m](const SavedMoment& o) {
+        return o.place == m.place && o.when == m.when && o.yr == m.yr && o.lat == m.lat && o.lon == m.lon &&
+               o.tz == m.tz && o.zone == m.zone && o.tzmode == m.tzmode && o.jd == m.jd && o.proj == m.proj &&
+               o.az == m.az && o.alt == m.alt && o.fov == m.fov;
+    };
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        if (!same(list_[i])) continue;
+        const auto dist = [hint](std::size_t k) { return k > hint ? k - hint : hint - k; };
+        if (!best || dist(i) < dist(*best)) best = i;
+    }
+    return best;
+}
+
 std::string SavedList::toJson() const {
     QJsonArray a;
     for (const SavedMoment& m : list_) a.append(toObject(m));
@@ -202,12 +225,23 @@ std::string SavedList::toJson() const {
 SavedList SavedList::fromJson(const std::optional<std::string>& text) {
     SavedList out;
     if (!text) return out;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(*text));
-    if (!doc.isArray()) return out;
-    for (const QJsonValue& v : doc.array()) {
+    const QByteArray bytes = QByteArray::fromStdString(*text);
+    QJsonArray entries;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    if (doc.isArray()) {
+        entries = doc.array();
+    } else {
+        // A list cut short or damaged part-way: every whole moment before the fault still counts.
+        for (const QByteArray& element : salvageArray(bytes).elements) {
+            const QJsonDocument one = QJsonDocument::fromJson(element);
+            if (one.isObject()) entries.append(one.object());
+        }
+    }
+    for (const QJsonValue& v : entries) {
         if (out.list_.size() == SAVED_MAX) break;
-        if (!v.isObject()) continue;
-        if (auto m = fromObject(v.toObject())) out.list_.push_back(std::move(*m));
+        auto m = v.isObject() ? fromObject(v.toObject()) : std::nullopt;
+        if (m) out.list_.push_back(std::move(*m));
+        else ++out.dropped_;
     }
     return out;
 }
@@ -221,6 +255,7 @@ std::optional<std::string> SavedList::carryOverStory(const std::optional<std::st
     const auto turn = parseDate(o["turn"]);
     if (!birth && !turn) return std::nullopt;
 
+    std::size_t carried = 0;
     auto carry = [&](Role role, const YMD& d, double hours, std::string name) {
         const char* latKey = role == Role::birth ? "birthLat" : "turnLat";
         const char* lonKey = role == Role::birth ? "birthLon" : "turnLon";
@@ -237,12 +272,14 @@ std::optional<std::string> SavedList::carryOverStory(const std::optional<std::st
         m.tzmode = TzMode::lmt;
         // Local Sun time: the local reading less the longitude's share of a day.
         m.jd = sky::jdFromCal(d.Y, d.M, d.D, hours) - lon / 360;
+        if (!inShownRange(m.jd) || std::fabs(lat) > LAT_LIMIT_DEG || std::fabs(lon) > LON_LIMIT_DEG) return;
         m.proj = Proj::camera;
         m.az = 180;
         m.alt = 45;
         m.fov = 100;
         m.role = role;
         insertFront(std::move(m));
+        ++carried;
     };
     // The turn goes in first so that the birthday ends up at the very front.
     if (turn) {
@@ -251,6 +288,7 @@ std::optional<std::string> SavedList::carryOverStory(const std::optional<std::st
               label.isEmpty() ? std::string(roleInfo(Role::turn).name) : label.toStdString());
     }
     if (birth) carry(Role::birth, *birth, 12.0, std::string(roleInfo(Role::birth).name));
+    if (carried == 0) return std::nullopt;  // dates outside the range shown: the record stays as it was
 
     QJsonObject rest;
     rest["on"] = o["on"].toBool(false);

@@ -1,4 +1,4 @@
-// SAVED: the user's own places and moments, newest first, at most 200, two of which may carry
+// Saved moments: the user's own places and moments, newest first, at most 200, two of which may carry
 // the roles "birth" and "turn" that My Days counts from. Plain data and the rules of the list
 // (insert, rename, remove, roles), with its JSON form under "velmora.saved" and the one-time
 // carry-over of the two dates an older version kept under "velmora.story".
@@ -73,20 +73,31 @@ public:
     // The moment carrying the role, if any.
     const SavedMoment* withRole(Role r) const;
     bool anyRole() const;
+    // Where `m` is in this list, judged by what a moment keeps from its saving (its place,
+    // moment and view; not its name or role, which change): of several equal ones the one
+    // nearest to `hint`. None when it is not in the list (removed in another window).
+    std::optional<std::size_t> find(const SavedMoment& m, std::size_t hint) const;
 
     // The JSON text stored under "saved".
     std::string toJson() const;
-    // Parses a stored text: none or anything but a list gives an empty list; entries without a
-    // finite lat, lon and jd are dropped; at most SAVED_MAX are kept.
+    // Parses a stored text: none or anything but a list gives an empty list; at most SAVED_MAX
+    // are kept. Of a list cut short or damaged part-way, the whole moments before the fault
+    // are kept. An entry is dropped unless it has a finite lat (|lat| <= 90), lon (|lon| <= 180)
+    // and jd (JD_FIRST .. JD_LAST) and an offset tz, when it has one, in -12 .. 14 hours; a
+    // heading is wrapped to 0 .. 360, altitude and field are held in their ranges.
     static SavedList fromJson(const std::optional<std::string>& text);
+    // How many entries the reading above dropped.
+    std::size_t dropped() const { return dropped_; }
 
     // The older "story" record's dates become tagged moments at the front, when it holds a
-    // birth or turn date and no moment has a role yet. Returns the rewritten "story" text
-    // (only its `on` flag), or none when there was nothing to carry over.
+    // birth or turn date and no moment has a role yet (a date outside the range shown, or at
+    // an impossible place, is not carried). Returns the rewritten "story" text (only its `on`
+    // flag), or none when there was nothing to carry over.
     std::optional<std::string> carryOverStory(const std::optional<std::string>& storyText);
 
 private:
     std::vector<SavedMoment> list_;
+    std::size_t dropped_ = 0;
 };
 
 } // namespace caelora

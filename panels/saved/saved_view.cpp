@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,13 +25,17 @@ std::string placeNameForSave(const std::string& placeLabel, const std::string& s
     return placeLabel;
 }
 
+QString droppedNote(std::size_t dropped) {
+    if (dropped == 0) return {};
+    const QString n = QLocale(QLocale::English).toString(static_cast<qulonglong>(dropped));
+    return dropped == 1 ? "1 saved moment was left out because its date, place or time offset is out of range "
+                          "(dates run from 13,001 BC to AD 12,800)."
+                        : n + " saved moments were left out because their dates, places or time offsets are out of "
+                              "range (dates run from 13,001 BC to AD 12,800).";
+}
+
 void applySaved(ViewModel& vm, const SavedMoment& m) {
-    ViewState& s = vm.state;
-    s.lat = m.lat;
-    s.lon = m.lon;
-    s.tz = m.tz;
-    s.zone = m.zone;
-    s.tzmode = m.tzmode;
+    vm.setPlaceKeepUT(m.lat, m.lon, m.tz, m.zone, m.tzmode);
     vm.placeIndex = vm.places.customIndex();
     for (std::size_t i = 0; i < vm.places.size(); ++i) {
         const PlaceEntry& e = vm.places[i];
@@ -40,15 +45,14 @@ void applySaved(ViewModel& vm, const SavedMoment& m) {
         }
     }
     const auto offered = vm.offeredViews();
-    if (m.proj != s.proj && std::find(offered.begin(), offered.end(), m.proj) != offered.end()) vm.setProj(m.proj);
-    s.az = m.az;
-    s.alt = m.alt;
-    s.fov = m.fov;
+    if (m.proj != vm.state().proj && std::find(offered.begin(), offered.end(), m.proj) != offered.end())
+        vm.setProj(m.proj);
+    vm.setLook(m.az, m.alt, m.fov);
     vm.setJd(m.jd);
     vm.setPlay(false, 1);
     vm.markDirty();
     vm.syncControls(true);
-    emit vm.relayoutRequested();
+    vm.requestRelayout();
 }
 
 SavedView::SavedView(ViewModel& vm, CalmStore* store, QWidget* parent)
@@ -68,6 +72,12 @@ SavedView::SavedView(ViewModel& vm, CalmStore* store, QWidget* parent)
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(2);
     lay->addWidget(rowsBox);
+    note_ = new QLabel;
+    note_->setObjectName("savednote");
+    note_->setWordWrap(true);
+    note_->setStyleSheet("color:#8f9ab8;font-size:12px;");
+    note_->hide();
+    lay->addWidget(note_);
     askName = [this](const QString& current) -> std::optional<QString> {
         bool ok = false;
         const QString s = QInputDialog::getText(window(), "Rename", "Name this moment", QLineEdit::Normal, current, &ok);
@@ -77,17 +87,31 @@ SavedView::SavedView(ViewModel& vm, CalmStore* store, QWidget* parent)
 
 void SavedView::load() {
     list_ = SavedList::fromJson(store_ ? store_->get("saved") : std::nullopt);
+    note_->setText(droppedNote(list_.dropped()));
+    note_->setVisible(list_.dropped() > 0);
     if (store_) {
-        if (auto story = list_.carryOverStory(store_->get("story"))) {
-            save();
-            store_->set("story", *story);
-        }
+        const auto story = store_->get("story");
+        std::optional<std::string> rest;
+        if (SavedList(list_).carryOverStory(story)) edit([&](SavedList& l) { rest = l.carryOverStory(story); });
+        if (rest) store_->set("story", *rest);
     }
     renderSaved();
 }
 
 void SavedView::save() {
     if (store_) store_->set("saved", list_.toJson());
+}
+
+void SavedView::edit(const std::function<void(SavedList&)>& change) {
+    if (!store_) {
+        change(list_);
+        return;
+    }
+    store_->update("saved", [&](const std::optional<std::string>& current) {
+        list_ = SavedList::fromJson(current);
+        change(list_);
+        return list_.toJson();
+    });
 }
 
 void SavedView::renderSaved() {
@@ -149,19 +173,22 @@ void SavedView::renderSaved() {
 }
 
 void SavedView::saveCurrent(const std::string& searchText) {
-    const ViewState& s = vm_.state;
+    const ViewState& s = vm_.state();
     const std::string label = vm_.placeIndex < vm_.places.size() ? vm_.places[vm_.placeIndex].label : std::string();
     const std::string name = placeNameForSave(label, searchText, s.lat, s.lon);
     const sky::CivilDate c = vm_.getLocal();
-    list_.insertFront(momentOf(s, name, c.Y, c.M, c.D, c.hours));
-    save();
+    const SavedMoment m = momentOf(s, name, c.Y, c.M, c.D, c.hours);
+    edit([&](SavedList& l) { l.insertFront(m); });
     renderSaved();
     emit changed();
 }
 
 void SavedView::setRole(std::size_t i, Role r) {
-    list_.setRole(i, r);
-    save();
+    if (i >= list_.size()) return;
+    const SavedMoment shown = list_[i];
+    edit([&](SavedList& l) {
+        if (const auto j = l.find(shown, i)) l.setRole(*j, r);
+    });
     renderSaved();
     vm_.markDirty();
     emit changed();
@@ -169,17 +196,22 @@ void SavedView::setRole(std::size_t i, Role r) {
 
 void SavedView::rename(std::size_t i) {
     if (i >= list_.size() || !askName) return;
-    const auto answer = askName(QString::fromStdString(list_[i].name));
-    if (!answer || !list_.rename(i, answer->toStdString())) return;
-    save();
+    const SavedMoment shown = list_[i];
+    const auto answer = askName(QString::fromStdString(shown.name));
+    if (!answer || answer->trimmed().isEmpty()) return;
+    edit([&](SavedList& l) {
+        if (const auto j = l.find(shown, i)) l.rename(*j, answer->toStdString());
+    });
     renderSaved();
     emit changed();
 }
 
 void SavedView::remove(std::size_t i) {
     if (i >= list_.size()) return;
-    list_.remove(i);
-    save();
+    const SavedMoment shown = list_[i];
+    edit([&](SavedList& l) {
+        if (const auto j = l.find(shown, i)) l.remove(*j);
+    });
     renderSaved();
     vm_.markDirty();
     emit changed();

@@ -1,6 +1,11 @@
 // "My places and moments": the saved list `savedlist` with its rows and buttons, and the
 // operations behind them (saveCurrent, applySaved, rename, remove, setRole), each stored at
 // once under "saved" and re-rendered.
+//
+// Another window may change the same list. Each operation is therefore made on the list as
+// stored at that instant (CalmStore::update, under the store's lock), finding its moment there
+// by what the moment keeps from its saving, and the rows then show that list: a moment saved
+// elsewhere is kept, one removed elsewhere stays removed.
 #pragma once
 
 #include "panels/saved/saved_moments.h"
@@ -26,6 +31,9 @@ inline constexpr const char* SAVED_EMPTY_TEXT =
 // text up to its first comma; for a custom place (or none) the latitude and longitude.
 std::string placeNameForSave(const std::string& placeLabel, const std::string& searchText, double lat, double lon);
 
+// The note on moments the list left out when it was read; empty for none.
+QString droppedNote(std::size_t dropped);
+
 // Revisits a moment: its place, view, heading, altitude, field and moment; time stops.
 void applySaved(ViewModel& vm, const SavedMoment& m);
 
@@ -36,9 +44,12 @@ public:
 
     SavedList& list() { return list_; }
 
-    // SAVED.load with the one-time carry-over of the older "story" dates.
+    // Loads the list, with the one-time carry-over of the older "story" dates.
     void load();
+    // Stores the list as shown, whole (after changes made through list()).
     void save();
+    // Applies `change` to the freshest stored list, stores it and keeps it as the list shown.
+    void edit(const std::function<void(SavedList&)>& change);
     void renderSaved();
 
     // A new moment of the view on screen; `searchText` is the place search box's text.
@@ -61,6 +72,7 @@ private:
     SavedList list_;
     QVBoxLayout* rows_;
     QLabel* empty_;
+    QLabel* note_;  // `savednote`: moments left out when the list was read
 };
 
 } // namespace caelora

@@ -34,40 +34,35 @@ std::string fillCount(std::string note, long long count) {
     return note;
 }
 
-void applyScenarioObj(ViewModel& vm, Catalogue& cat, const Scene& sc) {
-    ViewState& s = vm.state;
+void applyScenarioObj(ViewModel& vm, const Scene& sc) {
     vm.placeFromScene = true;
     if (const auto i = vm.places.find(sc.place)) vm.applyPlace(*i);
-    s.tzmode = sc.mode;
-    s.az = sc.az;
-    s.alt = sc.alt;
+    vm.setTzModeKeepUT(sc.mode);
+    vm.setLook(sc.az, sc.alt);
 
     // A view whose painter is not in this build falls back to the camera.
     const auto offered = vm.offeredViews();
     const Proj proj = std::find(offered.begin(), offered.end(), sc.proj) != offered.end() ? sc.proj : Proj::camera;
-    applyFraming(vm.ownFrame, Framing{proj, sc.fov, sc.lim, sc.layers}, s, vm.layers);
+    vm.applyFraming(Framing{proj, sc.fov, sc.lim, sc.layers});
 
     vm.setLocal(sc.y, sc.m, sc.d, sc.h);
     vm.setPlay(false, 1);
 
     if (!sc.face.empty()) {
-        const SkyFrame fr = computeFrame(s, cat.S, cat.vDate, cat.HOR);
-        if (const BodyRec* b = fr.bodies.find(sc.face)) {
-            s.az = b->az;
-            s.alt = std::clamp(b->alt, 2.0, 88.0);
-        }
+        const SkyFrame fr = computeBodies(vm.state());
+        if (const BodyRec* b = fr.bodies.find(sc.face)) vm.setLook(b->az, std::clamp(b->alt, 2.0, 88.0));
     }
     vm.markDirty();
     vm.syncControls(true);
-    emit vm.relayoutRequested();
+    vm.requestRelayout();
 }
 
-std::optional<SceneCard> sceneCard(ViewModel& vm, Catalogue& cat, const Scene& sc) {
+std::optional<SceneCard> sceneCard(const ViewModel& vm, const Catalogue& cat, FrameBuffers& buffers, const Scene& sc) {
     if (sc.note.empty()) return std::nullopt;
     SceneCard card{sc.ref, sc.t, sc.status, sc.note};
     if (sc.note.find("{{count}}") != std::string::npos) {
-        computeFrame(vm.state, cat.S, cat.vDate, cat.HOR);
-        card.note = fillCount(sc.note, countStarsAbove(cat.HOR, cat.MAG, vm.state.lim));
+        computeFrame(vm.state(), cat.starSet, buffers);
+        card.note = fillCount(sc.note, countStarsAbove(buffers.hor, cat.mag, vm.state().lim));
     }
     return card;
 }

@@ -3,6 +3,7 @@
 
 #include "app/note_card.h"
 #include "panels/skies/scenes.h"
+#include "sky/frame.h"
 
 #include <optional>
 #include <span>
@@ -27,10 +28,11 @@ std::string fillCount(std::string note, long long count);
 // its own view, field, star limit and layers only while "Use the scene's own framing" is on;
 // its local moment with time stopped; then, with `face`, aims at that body. Asks the controls
 // to show the state and the stage to be laid out again. The caller shows the note card.
-void applyScenarioObj(ViewModel& vm, Catalogue& cat, const Scene& sc);
+void applyScenarioObj(ViewModel& vm, const Scene& sc);
 
 // The note card of a scene as the view now stands; none when the scene has no note. A
-// "{{count}}" note computes the frame of the state and counts to the state's star limit.
-std::optional<SceneCard> sceneCard(ViewModel& vm, Catalogue& cat, const Scene& sc);
+// "{{count}}" note computes the frame of the state into the caller's `buffers` and counts
+// to the state's star limit.
+std::optional<SceneCard> sceneCard(const ViewModel& vm, const Catalogue& cat, FrameBuffers& buffers, const Scene& sc);
 
 } // namespace caelora

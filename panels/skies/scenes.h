@@ -1,5 +1,5 @@
 // The prepared scenes of "Skies to Visit": a place, a local date and time, a direction of view
-// and a note card. SCEN_GROUPS holds the built-in groups; later groups (the checked scenes) are
+// and a note card. builtinSceneGroups gives the built-in groups; later groups (the checked scenes) are
 // appended at run time. The notes are our own texts in content/scenes/notes.json, looked up by
 // each scene's `noteKey`.
 #pragma once
@@ -20,7 +20,7 @@ struct Scene {
     int y = 2000, m = 1;               // astronomical year, month
     int d = 1;                         // day of the month
     double h = 0;                      // local clock hours; 24.0 is the midnight that ends the day
-    std::string place;                 // the exact label of a PLACES entry
+    std::string place;                 // the exact label of an entry of the place list
     TzMode mode = TzMode::lmt;
     Proj proj = Proj::camera;
     double az = 180, alt = 45, fov = 100;
@@ -54,7 +54,7 @@ std::vector<SceneGroup> builtinSceneGroups(const SceneNotes& notes);
 // The scene of "✝ The Cross", outside the list.
 Scene crossScene(const SceneNotes& notes);
 
-// SCEN: every scene of every group in order; a scene's list key is its index here.
+// Every scene of every group in order; a scene's list key is its index here.
 std::vector<const Scene*> flatScenes(const std::vector<SceneGroup>& groups);
 
 // The scene of "✶ The Nativity": the first whose title begins with "The Nativity".

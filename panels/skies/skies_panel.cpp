@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace caelora {
 
 namespace {
@@ -36,10 +38,9 @@ QLabel* caption(const char* id, const QString& text, const char* style) {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 } // namespace
 
-SkiesPanel::SkiesPanel(ViewModel& vm, Catalogue& cat, CalmStore* store, QVBoxLayout* section, QWidget* stage,
+SkiesPanel::SkiesPanel(ViewModel& vm, const Catalogue& cat, CalmStore* store, QVBoxLayout* section, QWidget* stage,
                        QVBoxLayout* quickbar, const SceneNotes* givenNotes)
-    : QObject(stage), vm_(vm), cat_(cat),
-      glide_(GlideHooks{[&vm](int ms) { emit vm.crossfadeRequested(ms); }, [&vm] { vm.syncControls(false); }}) {
+    : QObject(stage), vm_(vm), cat_(cat), countBuffers_(static_cast<std::size_t>(std::max(0, cat.starCount))), glide_(vm) {
     const SceneNotes& notes = givenNotes ? *givenNotes : builtinSceneNotes();
     cross_ = crossScene(notes);
 
@@ -91,9 +92,7 @@ SkiesPanel::SkiesPanel(ViewModel& vm, Catalogue& cat, CalmStore* store, QVBoxLay
     saved_->load();
 }
 
-ViewState& SkiesPanel::vmState() { return vm_.state; }
-
-void SkiesPanel::glide(const std::function<void()>& jump) { glide_.glide(vm_.state, vm_.vw.reduceMotion, jump); }
+void SkiesPanel::glide(const std::function<void()>& jump) { glide_.glide(jump); }
 
 void SkiesPanel::applyScenario(std::size_t index) {
     if (index >= scen_.size()) return;
@@ -102,7 +101,7 @@ void SkiesPanel::applyScenario(std::size_t index) {
 }
 
 void SkiesPanel::applyScenarioObj(const Scene& sc) {
-    caelora::applyScenarioObj(vm_, cat_, sc);
+    caelora::applyScenarioObj(vm_, sc);
     showCard(sc);
 }
 
@@ -111,7 +110,7 @@ void SkiesPanel::goAnchor(const Scene& sc) {
     vm_.markDirty();
 }
 
-void SkiesPanel::showCard(const Scene& sc) { card_->showCard(sceneCard(vm_, cat_, sc)); }
+void SkiesPanel::showCard(const Scene& sc) { card_->showCard(sceneCard(vm_, cat_, countBuffers_, sc)); }
 
 void SkiesPanel::addSceneGroup(SceneGroup g) {
     groups_.push_back(std::move(g));

@@ -6,6 +6,7 @@
 
 #include "app/glide.h"
 #include "panels/skies/scenes.h"
+#include "sky/frame.h"
 
 #include <QObject>
 
@@ -40,16 +41,16 @@ class SkiesPanel : public QObject {
 public:
     // Builds the section's rows at the top of `section`, the card on `stage` and the two quick
     // buttons into `quickbar` (when given). The notes are the compiled-in ones unless given.
-    SkiesPanel(ViewModel& vm, Catalogue& cat, CalmStore* store, QVBoxLayout* section, QWidget* stage,
+    SkiesPanel(ViewModel& vm, const Catalogue& cat, CalmStore* store, QVBoxLayout* section, QWidget* stage,
                QVBoxLayout* quickbar = nullptr, const SceneNotes* notes = nullptr);
 
     // A jump followed by a smooth turn of the view (and a sweep through a short hop in time).
     void glide(const std::function<void()>& jump);
-    void aimTick(double dtSec) { glide_.aimTick(vmState(), dtSec); }
-    void cancelAim() { glide_.cancelAim(vmState()); }
+    void aimTick(double dtSec) { glide_.aimTick(dtSec); }
+    void cancelAim() { glide_.cancelAim(); }
     const Glide& glider() const { return glide_; }
 
-    // SCEN by index (a list key), a scene record, or a scene without a glide.
+    // A scene by index (its list key), a scene record, or a scene without a glide.
     void applyScenario(std::size_t index);
     void applyScenarioObj(const Scene& sc);
     void goAnchor(const Scene& sc);
@@ -67,14 +68,14 @@ public:
     std::function<QString()> searchText;
 
 private:
-    ViewState& vmState();
     void addGroupRows(const SceneGroup& g);
     void activate(const QString& key);
 
     ViewModel& vm_;
-    Catalogue& cat_;
+    const Catalogue& cat_;
+    FrameBuffers countBuffers_;  // the note card's own frame: the sky of the scene just set
     Glide glide_;
-    std::deque<SceneGroup> groups_;  // stable addresses: SCEN points into it
+    std::deque<SceneGroup> groups_;  // stable addresses: scen_ points into it
     std::vector<const Scene*> scen_;
     std::vector<std::function<void()>> anchors_;
     Scene cross_;

@@ -36,7 +36,7 @@ struct Shell {
         auto* stage = new QWidget;
         lay->addWidget(stage);
         vm.applyPlace(0);
-        vm.state.jdUT = sky::jdFromCal(2026, 3, 14, 16);  // 12:00 in Orlando (-4)
+        vm.setJd(sky::jdFromCal(2026, 3, 14, 16));  // 12:00 in Orlando (-4)
         controls = new Controls(vm, *panel, stage);
         stage->setLayout(new QHBoxLayout);
         stage->layout()->addWidget(controls->transport());
@@ -125,7 +125,7 @@ TEST(Controls, GarbageLatitudeReadsAsZeroWithANote) {
     lat->selectAll();
     QTest::keyClicks(lat, "north-ish");
     QTest::keyClick(lat, Qt::Key_Return);
-    EXPECT_EQ(s.vm.state.lat, 0);
+    EXPECT_EQ(s.vm.state().lat, 0);
     EXPECT_EQ(s.vm.placeIndex, s.vm.places.customIndex());
     QLabel* note = s.find<QLabel>("latlonnote");
     EXPECT_FALSE(note->isHidden());
@@ -136,7 +136,7 @@ TEST(Controls, LayerChipSetsTheFlag) {
     Shell s;
     QCheckBox* grid = s.find<QCheckBox>("L_grid");
     QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(6, grid->height() / 2));
-    EXPECT_TRUE(s.vm.layers.grid);
+    EXPECT_TRUE(s.vm.layers().grid);
     s.vm.setLayers(DEFAULT_LAYERS);
     EXPECT_FALSE(grid->isChecked());
 }
@@ -153,8 +153,8 @@ TEST(Controls, NightListOffersDarkBlueTrueBlackAndRed) {
     for (const Step& st : {Step{2, true, true}, Step{1, true, false}, Step{2, true, true}, Step{0, false, false}}) {
         night->setCurrentIndex(st.row);
         emit night->activated(st.row);
-        EXPECT_EQ(s.vm.vw.TRUEBLACK, st.black) << st.row;
-        EXPECT_EQ(s.vm.vw.REDNIGHT, st.red) << st.row;
+        EXPECT_EQ(s.vm.wide().trueBlack, st.black) << st.row;
+        EXPECT_EQ(s.vm.wide().redNight, st.red) << st.row;
     }
     s.vm.setNightRed(true);  // a restore: the list follows
     EXPECT_EQ(night->currentIndex(), 2);
@@ -174,22 +174,22 @@ TEST(Keys, TransportKeysActWhereNoTextFieldHasFocus) {
         {Qt::Key_PageUp, Qt::NoModifier, 24},      {Qt::Key_PageDown, Qt::NoModifier, -24},
     };
     for (const Case& c : steps) {
-        const double jd = s.vm.state.jdUT;
+        const double jd = s.vm.state().jdUT;
         s.key(c.key, c.mods);
-        EXPECT_NEAR((s.vm.state.jdUT - jd) * 24, c.hours, 1e-6) << c.key;
+        EXPECT_NEAR((s.vm.state().jdUT - jd) * 24, c.hours, 1e-6) << c.key;
     }
     s.key(Qt::Key_Space);
-    EXPECT_TRUE(s.vm.state.playing);
+    EXPECT_TRUE(s.vm.state().playing);
     EXPECT_EQ(s.find<QPushButton>("play")->text(), "⏸ Pause");
     s.key(Qt::Key_R);  // reverse while running forward: keeps running, backward
-    EXPECT_TRUE(s.vm.state.playing);
-    EXPECT_EQ(s.vm.state.dir, -1);
+    EXPECT_TRUE(s.vm.state().playing);
+    EXPECT_EQ(s.vm.state().dir, -1);
     EXPECT_EQ(s.find<QPushButton>("rplay")->text(), "⏸ Pause");
     EXPECT_EQ(s.find<QPushButton>("play")->text(), "▶ Play");
     s.key(Qt::Key_R);
-    EXPECT_FALSE(s.vm.state.playing);
+    EXPECT_FALSE(s.vm.state().playing);
     s.key(Qt::Key_R, Qt::ControlModifier);  // a chord is not ours
-    EXPECT_FALSE(s.vm.state.playing);
+    EXPECT_FALSE(s.vm.state().playing);
 }
 
 TEST(Keys, TextFieldKeepsItsKeysButASliderDoesNot) {
@@ -197,17 +197,17 @@ TEST(Keys, TextFieldKeepsItsKeysButASliderDoesNot) {
     QLineEdit* year = s.find<QLineEdit>("year");
     year->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), year);
-    const double jd = s.vm.state.jdUT;
+    const double jd = s.vm.state().jdUT;
     s.key(Qt::Key_PageUp);
     s.key(Qt::Key_Space);
-    EXPECT_EQ(s.vm.state.jdUT, jd);
-    EXPECT_FALSE(s.vm.state.playing);
+    EXPECT_EQ(s.vm.state().jdUT, jd);
+    EXPECT_FALSE(s.vm.state().playing);
 
     QSlider* fov = s.find<QSlider>("fov");
     fov->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), fov);
     s.key(Qt::Key_Right);
-    EXPECT_NEAR((s.vm.state.jdUT - jd) * 24, 1.0 / 6, 1e-6);
+    EXPECT_NEAR((s.vm.state().jdUT - jd) * 24, 1.0 / 6, 1e-6);
     EXPECT_EQ(fov->value(), 100);  // the slider itself did not move
 }
 

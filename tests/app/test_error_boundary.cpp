@@ -24,13 +24,13 @@ TEST(ErrorBoundary, AFailedActionLeavesTheStateAsItWas) {
         throw sky::SkyError("date out of range");
     });
     EXPECT_FALSE(ok);
-    EXPECT_EQ(vm.state.jdUT, 2460000.5);
-    EXPECT_EQ(vm.state.fov, 60);
+    EXPECT_EQ(vm.state().jdUT, 2460000.5);
+    EXPECT_EQ(vm.state().fov, 60);
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.at(0).at(0).toString(), "date out of range");
     // A good action stands.
     EXPECT_TRUE(boundary.run([&] { vm.setFov(40); }));
-    EXPECT_EQ(vm.state.fov, 40);
+    EXPECT_EQ(vm.state().fov, 40);
 }
 
 TEST(ErrorBoundary, ASlotThatThrowsDoesNotEndTheProgram) {
@@ -49,6 +49,6 @@ TEST(ErrorBoundary, ASlotThatThrowsDoesNotEndTheProgram) {
     });
     QTest::mouseClick(&button, Qt::LeftButton);
     app->setBoundary(nullptr);
-    EXPECT_EQ(vm.state.jdUT, 2460000.5);
+    EXPECT_EQ(vm.state().jdUT, 2460000.5);
     EXPECT_EQ(failed.count(), 1);
 }

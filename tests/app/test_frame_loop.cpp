@@ -58,14 +58,14 @@ TEST(FrameLoop, IdleSkyDrawsNothingAndADirtyOneDrawsOnce) {
 
 TEST(FrameLoop, RunningTimeAdvancesTheMomentAtTheEasedRate) {
     ViewModel vm;
-    vm.vw.reduceMotion = true;
-    vm.state.jdUT = 2460000;
-    vm.state.speed = 86400;
+    vm.setReduceMotion(true);
+    vm.setJd(2460000);
+    vm.setSpeed(86400);
     FrameLoop loop(vm);
     loop.pass(0);
     vm.setPlay(true, 1);
     loop.pass(0);
     loop.pass(500);
-    EXPECT_NEAR(vm.state.jdUT, 2460000.5, 1e-9);
-    EXPECT_TRUE(vm.vw.CALM);  // faster than half a day per second
+    EXPECT_NEAR(vm.state().jdUT, 2460000.5, 1e-9);
+    EXPECT_TRUE(isCalm(vm.state()));  // faster than half a day per second
 }

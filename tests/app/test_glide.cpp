@@ -1,6 +1,9 @@
 // The glide: its easing, the sweep through a short hop in time, the dissolve of a long one,
 // and what stops it. Time is stepped explicitly in frames of 1/60 s.
 #include "app/glide.h"
+#include "app/view_model.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -15,30 +18,37 @@ constexpr double kFrame = 1.0 / 60;
 constexpr double kSecTol = 1e-9;
 
 struct GlideFixture {
-    ViewState s;
-    std::vector<int> fades;
-    int refreshes = 0;
-    Glide g{GlideHooks{[this](int ms) { fades.push_back(ms); }, [this] { ++refreshes; }}};
+    ViewModel vm;
+    const ViewState& s = vm.state();
+    QSignalSpy fadeSpy{&vm, &ViewModel::crossfadeRequested};
+    QSignalSpy syncSpy{&vm, &ViewModel::syncRequested};
+    Glide g{vm};
 
     GlideFixture() {
-        s.jdUT = 2461000.5;
-        s.az = 100;
-        s.alt = 30;
-        s.fov = 90;
+        vm.setJd(2461000.5);
+        vm.setLook(100, 30, 90);
     }
+    // The crossfades asked for, in ms.
+    std::vector<int> fades() const {
+        std::vector<int> ms;
+        for (const QList<QVariant>& args : fadeSpy) ms.push_back(args.at(0).toInt());
+        return ms;
+    }
+    // How often the controls were asked to show the moved moment.
+    int refreshes() const { return static_cast<int>(syncSpy.count()); }
     // A jump by `days` that also turns the view to (az, alt).
     void jump(double days, double az, double alt, bool reduceMotion = false) {
-        g.glide(s, reduceMotion, [&] {
-            s.jdUT += days;
-            s.az = az;
-            s.alt = alt;
+        vm.setReduceMotion(reduceMotion);
+        g.glide([&] {
+            vm.setJd(s.jdUT + days);
+            vm.setLook(az, alt);
         });
     }
     // Frames until the glide ends; returns the seconds taken.
     double runOut() {
         double t = 0;
         while (g.on() && t < 10) {
-            g.aimTick(s, kFrame);
+            g.aimTick(kFrame);
             t += kFrame;
         }
         return t;
@@ -72,15 +82,15 @@ TEST(Glide, SixHourJumpSweepsThroughTheHoursForPointSixSeconds) {
     ASSERT_TRUE(f.g.on());
     EXPECT_TRUE(f.g.aim().sweep);
     EXPECT_NEAR(f.g.aim().dur, 0.5 + 0.4 * 0.25, kSecTol);
-    EXPECT_TRUE(f.fades.empty());
+    EXPECT_TRUE(f.fades().empty());
     // The view and the moment start from where they were.
     EXPECT_DOUBLE_EQ(f.s.jdUT, jd0);
     EXPECT_DOUBLE_EQ(f.s.az, 100);
 
-    f.g.aimTick(f.s, 0.3);  // halfway: ease(0.5) = 0.5
+    f.g.aimTick(0.3);  // halfway: ease(0.5) = 0.5
     EXPECT_NEAR(f.s.jdUT, jd0 + 0.125, 1e-9);
     EXPECT_NEAR(f.s.az, 101, 1e-9);
-    EXPECT_GT(f.refreshes, 0);
+    EXPECT_GT(f.refreshes(), 0);
     f.runOut();
     EXPECT_DOUBLE_EQ(f.s.jdUT, jd0 + 0.25);
     EXPECT_DOUBLE_EQ(f.s.az, 102);
@@ -97,7 +107,7 @@ TEST(Glide, ThreeDayJumpCrossfadesAndOnlyTheViewTurns) {
     GlideFixture f;
     const double jd1 = f.s.jdUT + 3;
     f.jump(3, 160, 40);
-    ASSERT_EQ(f.fades, std::vector<int>{GLIDE_CROSSFADE_MS});
+    ASSERT_EQ(f.fades(), std::vector<int>{GLIDE_CROSSFADE_MS});
     ASSERT_TRUE(f.g.on());
     EXPECT_FALSE(f.g.aim().sweep);
     EXPECT_DOUBLE_EQ(f.s.jdUT, jd1);  // the moment is there at once
@@ -125,40 +135,40 @@ TEST(Glide, HopsThatNeitherSweepNorTurnStandStill) {
         GlideFixture f;
         f.jump(c.days, c.az, 30, c.reduce);
         EXPECT_EQ(f.g.on(), c.on) << c.what;
-        EXPECT_EQ(f.fades.size(), c.fades) << c.what;
+        EXPECT_EQ(f.fades().size(), c.fades) << c.what;
         if (!c.on) EXPECT_DOUBLE_EQ(f.s.az, c.az) << c.what;
     }
 }
 
 TEST(Glide, AChangeOfViewIsNotGlided) {
     GlideFixture f;
-    f.g.glide(f.s, false, [&] {
-        f.s.proj = Proj::dome;
-        f.s.az = 0;
-        f.s.jdUT += 0.25;
+    f.g.glide([&] {
+        f.vm.setProj(Proj::dome, true, 0);
+        f.vm.setLook(0, f.s.alt);
+        f.vm.setJd(f.s.jdUT + 0.25);
     });
     EXPECT_FALSE(f.g.on());
     EXPECT_DOUBLE_EQ(f.s.az, 0);
     // Not sweeping, so six hours dissolve rather than cut from one light to another.
-    EXPECT_EQ(f.fades, std::vector<int>{GLIDE_CROSSFADE_MS});
+    EXPECT_EQ(f.fades(), std::vector<int>{GLIDE_CROSSFADE_MS});
 }
 
 TEST(Glide, PlayOrANewTimeDuringASweepStopsIt) {
     {
         GlideFixture f;
         f.jump(0.25, 120, 30);
-        f.g.aimTick(f.s, 0.1);
-        f.s.playing = true;
-        f.g.aimTick(f.s, kFrame);
+        f.g.aimTick(0.1);
+        f.vm.setPlay(true, 1);
+        f.g.aimTick(kFrame);
         EXPECT_FALSE(f.g.on());
     }
     {
         GlideFixture f;
         f.jump(0.25, 120, 30);
-        f.g.aimTick(f.s, 0.1);
-        f.s.jdUT += 1.0 / 24;  // the time field was set
+        f.g.aimTick(0.1);
+        f.vm.step(1);  // the time was set
         const double set = f.s.jdUT;
-        f.g.aimTick(f.s, kFrame);
+        f.g.aimTick(kFrame);
         EXPECT_FALSE(f.g.on());
         EXPECT_DOUBLE_EQ(f.s.jdUT, set);
     }
@@ -168,9 +178,9 @@ TEST(Glide, APressOnTheSkyDuringASweepJumpsToTheTarget) {
     GlideFixture f;
     const double jd1 = f.s.jdUT + 0.25;
     f.jump(0.25, 120, 30);
-    f.g.aimTick(f.s, 0.1);
+    f.g.aimTick(0.1);
     const double azMid = f.s.az;
-    f.g.cancelAim(f.s);
+    f.g.cancelAim();
     EXPECT_FALSE(f.g.on());
     EXPECT_DOUBLE_EQ(f.s.jdUT, jd1);
     EXPECT_DOUBLE_EQ(f.s.az, azMid);  // the turn stops where it was
@@ -178,9 +188,9 @@ TEST(Glide, APressOnTheSkyDuringASweepJumpsToTheTarget) {
 
 TEST(Glide, HeadingCrossesNorthTheShortWay) {
     GlideFixture f;
-    f.s.az = 350;
+    f.vm.setLook(350, f.s.alt);
     f.jump(3, 20, 30);
-    f.g.aimTick(f.s, f.g.aim().dur / 2);
+    f.g.aimTick(f.g.aim().dur / 2);
     EXPECT_NEAR(f.s.az, 5, 1e-9);
     f.runOut();
     EXPECT_NEAR(f.s.az, 20, 1e-9);

@@ -95,15 +95,22 @@ TEST(CalmStore, KeepsPrefixedTextValuesAcrossOpenings) {
     EXPECT_TRUE(f.readAll().contains("\"velmora.prefs\""));
 }
 
-TEST(CalmStore, CorruptFileCountsAsEmpty) {
-    QTemporaryDir dir;
+// Nothing usable in it: no choice is restored, and the junk is kept aside, never written over.
+TEST(CalmStore, CorruptFileRestoresNothingAndIsSetAside) {
     for (const QByteArray& junk : {QByteArray("{\"velmora.prefs\": "), QByteArray("\x00\xff\xfe", 3),
                                    QByteArray("[\"velmora.prefs\"]"), QByteArray("{\"velmora.prefs\": 12}")}) {
+        QTemporaryDir dir;
         writeFile(QDir(dir.path()).filePath("velmora.json"), junk);
         CalmStore st(dir.path());
-        EXPECT_FALSE(st.get("prefs")) << junk.toHex().toStdString();
-        st.set("prefs", "x");  // writing over a corrupt file replaces it whole
+        EXPECT_FALSE(parsePrefs(st.get("prefs").value_or(""), SKY_VIEWS)) << junk.toHex().toStdString();
+        EXPECT_FALSE(st.note().isEmpty());
+        st.set("prefs", "x");
         EXPECT_EQ(CalmStore(dir.path()).get("prefs"), "x");
+        const QStringList aside = QDir(dir.path()).entryList({"velmora.json.unreadable-*"});
+        ASSERT_EQ(aside.size(), 1) << junk.toHex().toStdString();
+        QFile kept(QDir(dir.path()).filePath(aside[0]));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), junk);
     }
 }
 
@@ -125,15 +132,15 @@ TEST(PrefsRestore, LimitSevenKeepsDefaultLimitAndRestoresTheRest) {
                         "layers":{"grid":true,"twi":false}})");
     ViewModel vm(&st);
     vm.prefsRestore();
-    EXPECT_EQ(vm.state.lim, 4.5);
-    EXPECT_EQ(vm.state.speed, 86400);
-    EXPECT_EQ(vm.state.proj, Proj::dome);
-    EXPECT_EQ(vm.state.fov, 170);  // chosen as by hand: the dome's field
-    EXPECT_EQ(vm.vw.prefFov, 40);
+    EXPECT_EQ(vm.state().lim, 4.5);
+    EXPECT_EQ(vm.state().speed, 86400);
+    EXPECT_EQ(vm.state().proj, Proj::dome);
+    EXPECT_EQ(vm.state().fov, 170);  // chosen as by hand: the dome's field
+    EXPECT_EQ(vm.wide().prefFov, 40);
     EXPECT_TRUE(vm.ownFrame);
-    EXPECT_TRUE(vm.vw.TRUEBLACK);
-    EXPECT_TRUE(vm.layers.grid);
-    EXPECT_FALSE(vm.layers.twi);
+    EXPECT_TRUE(vm.wide().trueBlack);
+    EXPECT_TRUE(vm.layers().grid);
+    EXPECT_FALSE(vm.layers().twi);
 }
 
 TEST(PrefsRestore, UnknownViewLeavesTheCameraWithTheSavedField) {
@@ -142,8 +149,8 @@ TEST(PrefsRestore, UnknownViewLeavesTheCameraWithTheSavedField) {
     st.set("prefs", R"({"proj":"wheel","fov":55})");
     ViewModel vm(&st);
     vm.prefsRestore();
-    EXPECT_EQ(vm.state.proj, Proj::camera);
-    EXPECT_EQ(vm.state.fov, 55);
+    EXPECT_EQ(vm.state().proj, Proj::camera);
+    EXPECT_EQ(vm.state().fov, 55);
 }
 
 TEST(PrefsRestore, ResetWritesTheEmptyRecordAndRestoresDefaults) {
@@ -155,15 +162,15 @@ TEST(PrefsRestore, ResetWritesTheEmptyRecordAndRestoresDefaults) {
     vm.setPlay(true, 1);
     vm.prefsReset();
     EXPECT_EQ(st.get("prefs"), "");
-    EXPECT_FALSE(vm.state.playing);
-    EXPECT_EQ(vm.layers, DEFAULT_LAYERS);
-    EXPECT_EQ(vm.state.proj, Proj::camera);
-    EXPECT_EQ(vm.state.fov, 100);
-    EXPECT_EQ(vm.state.lim, 4.5);
+    EXPECT_FALSE(vm.state().playing);
+    EXPECT_EQ(vm.layers(), DEFAULT_LAYERS);
+    EXPECT_EQ(vm.state().proj, Proj::camera);
+    EXPECT_EQ(vm.state().fov, 100);
+    EXPECT_EQ(vm.state().lim, 4.5);
     ViewModel next(&st);  // the next run starts with the defaults
     next.prefsRestore();
-    EXPECT_EQ(next.state.proj, Proj::camera);
-    EXPECT_FALSE(next.layers.grid);
+    EXPECT_EQ(next.state().proj, Proj::camera);
+    EXPECT_FALSE(next.layers().grid);
 }
 
 TEST(PrefsRestore, TickStoresTheLatestStateOnce) {
@@ -195,21 +202,21 @@ TEST(PrefsRestore, TheRedNightIsStoredBesideTrueBlack) {
     CalmStore st(dir.path());
     ViewModel vm(&st);
     vm.setNightRed(true);
-    EXPECT_TRUE(vm.vw.TRUEBLACK);
+    EXPECT_TRUE(vm.wide().trueBlack);
     vm.prefsTick(0);
     ViewModel next(&st);
     next.prefsRestore();
-    EXPECT_TRUE(next.vw.REDNIGHT);
-    EXPECT_TRUE(next.vw.TRUEBLACK);
+    EXPECT_TRUE(next.wide().redNight);
+    EXPECT_TRUE(next.wide().trueBlack);
     next.setNight(false);  // "Dark blue" ends the red
-    EXPECT_FALSE(next.vw.REDNIGHT);
+    EXPECT_FALSE(next.wide().redNight);
 
     st.set("prefs", R"({"black":true})");  // written before "Red" existed
     ViewModel old(&st);
     old.prefsRestore();
-    EXPECT_TRUE(old.vw.TRUEBLACK);
-    EXPECT_FALSE(old.vw.REDNIGHT);
+    EXPECT_TRUE(old.wide().trueBlack);
+    EXPECT_FALSE(old.wide().redNight);
     vm.prefsReset();
-    EXPECT_FALSE(vm.vw.REDNIGHT);
-    EXPECT_FALSE(vm.vw.TRUEBLACK);
+    EXPECT_FALSE(vm.wide().redNight);
+    EXPECT_FALSE(vm.wide().trueBlack);
 }

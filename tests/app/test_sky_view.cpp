@@ -30,10 +30,8 @@ struct SkyViewTest : ::testing::Test {
     SkyView sky{vm, catalogue(), loop};
 
     void SetUp() override {
-        vm.state.jdUT = sky::jdFromCal(2026, 1, 15, 4);
-        vm.state.az = 180;
-        vm.state.alt = 45;
-        vm.state.fov = 90;
+        vm.setJd(sky::jdFromCal(2026, 1, 15, 4));
+        vm.setLook(180, 45, 90);
         sky.resize(800, 600);
         sky.relayout();
         sky.draw();
@@ -55,20 +53,20 @@ struct SkyViewTest : ::testing::Test {
 TEST_F(SkyViewTest, DraggingTheCameraTurnsTheViewWithThePointer) {
     drag({400, 300}, {450, 280});
     const Look want = dragLook(180, 45, 50, -20, 800, 90);
-    EXPECT_NEAR(vm.state.az, want.az, 1e-9);
-    EXPECT_NEAR(vm.state.alt, want.alt, 1e-9);
-    EXPECT_LT(vm.state.az, 180);
+    EXPECT_NEAR(vm.state().az, want.az, 1e-9);
+    EXPECT_NEAR(vm.state().alt, want.alt, 1e-9);
+    EXPECT_LT(vm.state().az, 180);
     EXPECT_FALSE(loop.dragging);
 }
 
 TEST_F(SkyViewTest, DomeIgnoresDragAndWheel) {
-    vm.state.proj = Proj::dome;
+    vm.setProj(Proj::dome, true, 0);
     drag({400, 300}, {500, 200});
-    EXPECT_EQ(vm.state.az, 180);
+    EXPECT_EQ(vm.state().az, 180);
     QWheelEvent w({400, 300}, sky.mapToGlobal(QPointF(400, 300)), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
                   Qt::NoScrollPhase, false);
     QApplication::sendEvent(&sky, &w);
-    EXPECT_EQ(vm.state.fov, 90);
+    EXPECT_EQ(vm.state().fov, 90);
 }
 
 namespace {
@@ -93,13 +91,13 @@ TEST_F(SkyViewTest, ADiagramViewTakesThePointerAndTheCameraStays) {
     auto owned = std::make_unique<DragView>();
     DragView* view = owned.get();
     diagramViews().add(Proj::ring, std::move(owned));
-    vm.state.proj = Proj::ring;
+    vm.setProj(Proj::ring, true, 0);
     drag({400, 300}, {420, 300});
     ASSERT_GE(view->seen.size(), 2u);
     EXPECT_EQ(view->seen.front(), QPointF(400, 300));
     EXPECT_EQ(view->seen.back(), QPointF(420, 300));
     EXPECT_TRUE(view->released);
-    EXPECT_EQ(vm.state.az, 180);
+    EXPECT_EQ(vm.state().az, 180);
     EXPECT_FALSE(loop.dragging);
     diagramViews().add(Proj::ring, nullptr);
 }
@@ -108,18 +106,19 @@ TEST_F(SkyViewTest, WheelZoomsTheCamera) {
     QWheelEvent in({400, 300}, sky.mapToGlobal(QPointF(400, 300)), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
                    Qt::NoScrollPhase, false);
     QApplication::sendEvent(&sky, &in);
-    EXPECT_LT(vm.state.fov, 90);
+    EXPECT_LT(vm.state().fov, 90);
     for (int i = 0; i < 100; ++i) QApplication::sendEvent(&sky, &in);
-    EXPECT_EQ(vm.state.fov, 12);
+    EXPECT_EQ(vm.state().fov, 12);
 }
 
 TEST_F(SkyViewTest, ClickPinsTheStarUnderItAndEmptySkyUnpins) {
     ASSERT_TRUE(sky.last());
     // Find a shown star's point in the last picture and click on it.
     std::optional<QPointF> at;
-    for (int i = 0; i < catalogue().N && !at; ++i) {
+    for (int i = 0; i < catalogue().starCount && !at; ++i) {
         double x = 0, y = 0;
-        if (starShown(&*sky.last(), catalogue(), i) && projIdx(sky.last()->proj, catalogue().HOR, i, x, y) && x > 50 &&
+        const std::span<const double> hor = sky.currentFrame().buffers.hor;
+        if (starShown(&*sky.last(), catalogue(), hor, i) && projIdx(sky.last()->proj, hor, i, x, y) && x > 50 &&
             x < 750 && y > 50 && y < 550)
             at = QPointF(x, y);
     }

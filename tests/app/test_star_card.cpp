@@ -16,26 +16,27 @@ using namespace caelora;
 namespace {
 
 struct SiriusSky : ::testing::Test {
-    static Catalogue& cat() {
-        static Catalogue c = loadEmbeddedCatalogue();
+    static const Catalogue& cat() {
+        static const Catalogue c = loadEmbeddedCatalogue();
         return c;
     }
     int sirius = -1;
+    FrameBuffers buffers{static_cast<std::size_t>(cat().starCount)};
     ViewBox vb{500, 400, 1000, 800, 0};
 
     void SetUp() override {
-        sirius = cat().STAR_LEX.find("Sirius");
+        sirius = cat().starLexicon.find("Sirius");
         ASSERT_GE(sirius, 0);
         ViewState s;
         s.lat = 28.54;
         s.lon = -81.38;
         s.jdUT = sky::jdFromCal(2026, 1, 15, 4);  // 23:00 local: Sirius high in the south
-        computeFrame(s, cat().S, cat().vDate, cat().HOR);
+        computeFrame(s, cat().starSet, buffers);
     }
 
     // The camera aimed straight at the star.
     LastPicture pictureAt(int star, double lim) {
-        const double* h = &cat().HOR[3 * star];
+        const double* h = &buffers.hor[3 * star];
         const double alt = std::asin(h[2]) * 180 / M_PI;
         const double az = std::atan2(h[0], h[1]) * 180 / M_PI;
         return LastPicture{Projection::camera(az, alt, 60, vb), lim, true};
@@ -46,28 +47,28 @@ struct SiriusSky : ::testing::Test {
 
 TEST_F(SiriusSky, BrightStarIsCaughtFromFurtherAway) {
     const LastPicture last = pictureAt(sirius, 4.5);
-    EXPECT_EQ(starAt(&last, cat(), 500, 400), sirius);
-    EXPECT_EQ(starAt(&last, cat(), 518, 400), sirius);  // 18 px off: within Sirius's 21 px
-    EXPECT_FALSE(starAt(&last, cat(), 530, 400));
+    EXPECT_EQ(starAt(&last, cat(), buffers.hor, 500, 400), sirius);
+    EXPECT_EQ(starAt(&last, cat(), buffers.hor, 518, 400), sirius);  // 18 px off: within Sirius's 21 px
+    EXPECT_FALSE(starAt(&last, cat(), buffers.hor, 530, 400));
 }
 
 TEST_F(SiriusSky, NothingIsPickedInDaylightOrWithStarsOff) {
     LastPicture day = pictureAt(sirius, -4.5);
-    EXPECT_FALSE(starAt(&day, cat(), 500, 400));
-    EXPECT_FALSE(starShown(&day, cat(), sirius));
+    EXPECT_FALSE(starAt(&day, cat(), buffers.hor, 500, 400));
+    EXPECT_FALSE(starShown(&day, cat(), buffers.hor, sirius));
     LastPicture off = pictureAt(sirius, 4.5);
     off.stars = false;
-    EXPECT_FALSE(starAt(&off, cat(), 500, 400));
-    EXPECT_FALSE(starAt(nullptr, cat(), 500, 400));
+    EXPECT_FALSE(starAt(&off, cat(), buffers.hor, 500, 400));
+    EXPECT_FALSE(starAt(nullptr, cat(), buffers.hor, 500, 400));
 }
 
 TEST_F(SiriusSky, CardNamesTheStarWithMagnitudeAndPosition) {
-    const QString hover = starCardHtml(cat(), sirius, false);
+    const QString hover = starCardHtml(cat(), buffers.hor, sirius, false);
     EXPECT_TRUE(hover.contains(">Sirius<"));
     EXPECT_TRUE(hover.contains("mag " + QString::number(cat().stars.mag[sirius], 'f', 2)));
     EXPECT_TRUE(hover.contains(" · alt ")) << hover.toStdString();
     EXPECT_TRUE(hover.contains("° · az "));
     EXPECT_FALSE(hover.contains("<script"));
-    const QString pinned = starCardHtml(cat(), sirius, true);
+    const QString pinned = starCardHtml(cat(), buffers.hor, sirius, true);
     EXPECT_GE(pinned.size(), hover.size());
 }

@@ -1,9 +1,12 @@
 // The named operations of the view state: stepping, running time, places and town picks.
 #include "skylib/calendar.h"
 #include "sky/local_time.h"
+#include "sky/moment_range.h"
 #include "app/view_model.h"
 
 #include <QSignalSpy>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -18,12 +21,15 @@ CityHit nyHit() { return {"New York City, New York, United States", 40.71, -74.0
 
 TEST(ViewModel, StepMovesTheMomentMarksDirtyAndSyncsForced) {
     ViewModel vm;
-    vm.state.jdUT = 2460000.5;
-    vm.state.dirty = false;
+    vm.setJd(2460000.5);
+    EXPECT_TRUE(vm.takeDirty());
+    EXPECT_FALSE(vm.takeDirty());
     QSignalSpy sync(&vm, &ViewModel::syncRequested);
+    QSignalSpy time(&vm, &ViewModel::timeChanged);
     vm.step(-24);
-    EXPECT_NEAR(vm.state.jdUT, 2459999.5, 1e-9);
-    EXPECT_TRUE(vm.state.dirty);
+    EXPECT_NEAR(vm.state().jdUT, 2459999.5, 1e-9);
+    EXPECT_TRUE(vm.state().dirty);
+    EXPECT_EQ(time.count(), 1);
     ASSERT_EQ(sync.count(), 1);
     EXPECT_TRUE(sync.at(0).at(0).toBool());
 }
@@ -31,49 +37,60 @@ TEST(ViewModel, StepMovesTheMomentMarksDirtyAndSyncsForced) {
 TEST(ViewModel, RunningRateRampsFromRestButEasesThroughDirectionChanges) {
     ViewModel vm;
     vm.setPlay(true, 1);
-    EXPECT_EQ(vm.vw.effRate, 0);
-    vm.vw.effRate = 500;        // the loop has eased it up
+    EXPECT_EQ(vm.wide().effRate, 0);
+    vm.advance(0.05, 50, false);  // the loop eases it up
+    const double eased = vm.wide().effRate;
+    EXPECT_GT(eased, 0);
     vm.setPlay(true, -1);       // Reverse while running: no stop
-    EXPECT_EQ(vm.vw.effRate, 500);
-    EXPECT_EQ(vm.state.dir, -1);
+    EXPECT_EQ(vm.wide().effRate, eased);
+    EXPECT_EQ(vm.state().dir, -1);
     vm.setSpeed(3600);          // a new speed keeps the rate too
-    EXPECT_EQ(vm.vw.effRate, 500);
+    EXPECT_EQ(vm.wide().effRate, eased);
     vm.setPlay(false, -1);
-    EXPECT_EQ(vm.vw.effRate, 0);
-    EXPECT_FALSE(vm.state.playing);
+    EXPECT_EQ(vm.wide().effRate, 0);
+    EXPECT_FALSE(vm.state().playing);
 }
 
 TEST(ViewModel, ViewChangesSetTheirFields) {
     ViewModel vm;
-    vm.state.fov = 140;
+    QSignalSpy fades(&vm, &ViewModel::crossfadeRequested);
+    QSignalSpy views(&vm, &ViewModel::viewChanged);
+    vm.setFov(140);
     vm.setProj(Proj::dome);
-    EXPECT_EQ(vm.state.fov, 170);
+    EXPECT_EQ(vm.state().fov, 170);
     vm.setProj(Proj::camera);
-    EXPECT_EQ(vm.state.fov, 110);
+    EXPECT_EQ(vm.state().fov, 110);
+    EXPECT_EQ(fades.count(), 2);
+    // A caller's own change of view: no fade and the field as it stands.
+    vm.setProj(Proj::dome, true, 0);
+    EXPECT_EQ(vm.state().proj, Proj::dome);
+    EXPECT_EQ(vm.state().fov, 110);
+    EXPECT_EQ(fades.count(), 2);
+    EXPECT_EQ(views.count(), 4);
     vm.setFov(5);
-    EXPECT_EQ(vm.state.fov, 12);
+    EXPECT_EQ(vm.state().fov, 12);
     vm.setLim(9);
-    EXPECT_EQ(vm.state.lim, 6.5);
+    EXPECT_EQ(vm.state().lim, 6.5);
 }
 
 TEST(ViewModel, LatLonAreClampedAndMakeACustomPlace) {
     ViewModel vm;
     vm.setLatLon(123, -500);
-    EXPECT_EQ(vm.state.lat, 90);
-    EXPECT_EQ(vm.state.lon, -180);
+    EXPECT_EQ(vm.state().lat, 90);
+    EXPECT_EQ(vm.state().lon, -180);
     EXPECT_EQ(vm.placeIndex, vm.places.customIndex());
     vm.setLatLon(std::nan(""), 10);
-    EXPECT_EQ(vm.state.lat, 0);
+    EXPECT_EQ(vm.state().lat, 0);
 }
 
 // A preset keeps the moment (the clock shown follows); a town keeps the clock reading.
 TEST(ViewModel, PresetKeepsTheMomentTownKeepsTheClockTime) {
     ViewModel vm;
     vm.applyPlace(0);
-    vm.state.jdUT = sky::jdFromCal(2026, 6, 1, 2);  // 22:00 on 31 May in Orlando (-4)
-    const double jd = vm.state.jdUT;
+    vm.setJd(sky::jdFromCal(2026, 6, 1, 2));  // 22:00 on 31 May in Orlando (-4)
+    const double jd = vm.state().jdUT;
     vm.choosePlace(*vm.places.find("London"));
-    EXPECT_EQ(vm.state.jdUT, jd);
+    EXPECT_EQ(vm.state().jdUT, jd);
     EXPECT_NEAR(vm.getLocal().hours, 3, 1e-6);
 
     vm.applyPlace(0);
@@ -81,9 +98,9 @@ TEST(ViewModel, PresetKeepsTheMomentTownKeepsTheClockTime) {
     const sky::CivilDate c = vm.getLocal();
     EXPECT_EQ(c.D, 31);
     EXPECT_NEAR(c.hours, 22, 1e-6);
-    EXPECT_NEAR(vm.state.jdUT, sky::jdFromCal(2026, 5, 31, 13), kSecond);  // 22:00 JST
-    EXPECT_EQ(vm.state.zone, "Asia/Tokyo");
-    EXPECT_EQ(vm.state.tz, 9);
+    EXPECT_NEAR(vm.state().jdUT, sky::jdFromCal(2026, 5, 31, 13), kSecond);  // 22:00 JST
+    EXPECT_EQ(vm.state().zone, "Asia/Tokyo");
+    EXPECT_EQ(vm.state().tz, 9);
     EXPECT_EQ(vm.places[vm.placeIndex].label, SEARCHED_PLACE);
     EXPECT_EQ(note, "Tokyo, Tokyo, Japan: 35.69°, 139.69°, clock Asia/Tokyo. The UTC offset follows the date on "
                     "screen, daylight saving included, using today's rules for this zone (older rules can differ).");
@@ -91,7 +108,7 @@ TEST(ViewModel, PresetKeepsTheMomentTownKeepsTheClockTime) {
 
 TEST(ViewModel, SecondPickReplacesTheSearchedPlace) {
     ViewModel vm;
-    vm.state.jdUT = sky::jdFromCal(2026, 1, 1, 12);
+    vm.setJd(sky::jdFromCal(2026, 1, 1, 12));
     const std::size_t n = vm.places.size();
     vm.pickCity(tokyoHit());
     vm.pickCity(nyHit());
@@ -103,7 +120,7 @@ TEST(ViewModel, SecondPickReplacesTheSearchedPlace) {
 
 TEST(ViewModel, PickBefore1900SpeaksOfSunTime) {
     ViewModel vm;
-    vm.state.jdUT = sky::jdFromCal(1850, 7, 1, 12);
+    vm.setJd(sky::jdFromCal(1850, 7, 1, 12));
     const std::string note = vm.pickCity(nyHit());
     EXPECT_NE(note.find("Before 1900 there were no standard time zones"), std::string::npos);
     EXPECT_NEAR(vm.tzOffsetH(), -74.01 / 15, 1e-12);
@@ -116,9 +133,28 @@ TEST(ViewModel, ClockModeChangeKeepsTheReadingAndMovesTheMoment) {
     vm.setLocal(2026, 4, 2, 20);
     vm.setTzMode(TzMode::lmt);
     EXPECT_NEAR(vm.getLocal().hours, 20, 1e-6);
-    EXPECT_NEAR(vm.state.jdUT, sky::jdFromCal(2026, 4, 2, 20 - 35.21 / 15), kSecond);
+    EXPECT_NEAR(vm.state().jdUT, sky::jdFromCal(2026, 4, 2, 20 - 35.21 / 15), kSecond);
     vm.setTzMode(TzMode::clock);
     vm.setTz(99);  // kept within -12..14
-    EXPECT_EQ(vm.state.tz, 14);
+    EXPECT_EQ(vm.state().tz, 14);
     EXPECT_NEAR(vm.getLocal().hours, 20, 1e-6);
+}
+
+// A jump is held inside 13001 BC .. AD 12800; a date of 1e12 once threw "date out of range"
+// from the controls that showed it.
+TEST(ViewModel, SetJdHoldsTheMomentInsideTheRangeShown) {
+    EXPECT_EQ(JD_FIRST, sky::jdFromCal(-13000, 1, 1, 0));
+    EXPECT_EQ(JD_LAST, sky::jdFromCal(12801, 1, 1, 0));
+    ViewModel vm;
+    vm.setJd(1e12);
+    EXPECT_EQ(vm.state().jdUT, JD_LAST);
+    EXPECT_NO_THROW(vm.getLocal());
+    vm.setJd(-1e12);
+    EXPECT_EQ(vm.state().jdUT, JD_FIRST);
+    EXPECT_NO_THROW(vm.getLocal());
+    vm.setJd(2451545);
+    vm.takeDirty();
+    vm.setJd(std::nan(""));
+    EXPECT_EQ(vm.state().jdUT, 2451545);
+    EXPECT_FALSE(vm.state().dirty);
 }

@@ -132,6 +132,17 @@ TEST(CliCalendar, PlaceByNameByCoordinatesAndRule) {
     }
 }
 
+// The file itself is read back by python3-icalendar in test_calendar_ics.py.
+TEST(CliCalendar, IcsGoesToStandardOutput) {
+    const RunResult r = run({"calendar", "2024", "--ics", "--rule", "fixed", "--place", "rome"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_EQ(r.out.rfind("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n", 0), 0u) << r.out.substr(0, 200);
+    EXPECT_NE(r.out.find("X-WR-CALNAME:Biblical year 2024 at Rome (fixed)\r\n"), std::string::npos);
+    EXPECT_NE(r.out.find("UID:2024-passover-fixed-41.90_12.50@caelora-sky\r\n"), std::string::npos);
+    EXPECT_TRUE(r.out.ends_with("END:VCALENDAR\r\n"));
+}
+
 TEST(CliCalendar, LeavesTheMonthRuleAsItFoundIt) {
     const RunResult r = run({"calendar", "2024", "--rule", "fixed", "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -174,6 +185,9 @@ TEST(CliCommand, BadArgumentsNameThemselvesAndExit2) {
         {{"calendar", "2024", "--place", "91,35"}, "--place: latitude out of range: 91"},
         {{"calendar", "2024", "--place", "31,-181"}, "--place: longitude out of range: -181"},
         {{"calendar", "2024", "--place", "nan,35"}, "--place: no single preset place matches 'nan,35'"},
+        {{"calendar", "2024", "--ics", "--json"}, "--json and --ics cannot be combined"},
+        {{"calendar", "0", "--ics"}, "--ics: iCalendar dates run from AD 1 to 9999, so YEAR must be 1 to 9998, not 0"},
+        {{"calendar", "9999", "--ics"}, "YEAR must be 1 to 9998, not 9999"},
     };
     for (const Case& c : CASES) {
         const RunResult r = run(c.args);
@@ -194,6 +208,7 @@ TEST(CliCommand, HelpGoesToStandardOutput) {
         {{"eval", "--help"}, "jdFromCal         Y M D hours?"},
         {{"eval", "--help"}, "festivalTime      rec? day? kind? lat lon"},
         {{"calendar", "--help"}, "--place NAME"},
+        {{"calendar", "--help"}, "--ics            an iCalendar file"},
         {{"calendar", "2024", "--rule", "fixed", "--help"}, "observedLeap"},
     };
     for (const Case& c : CASES) {

@@ -77,6 +77,7 @@ const NumberCase NUMBER_CASES[] = {
     {"equinox 2024", R"({"fn":"marchEquinox","args":{"Y":2024}})", "result", 2460389.6167, 10 * MINUTE},
     {"sunset Jerusalem 20 Mar 2024", R"({"fn":"sunsetOnDay","args":{"N":2460390,)" JERUSALEM "}}", "result", 2460390.1604, 4 * MINUTE},
     {"sunMoonLon range", R"({"fn":"sunMoonLon","args":{"jdUT":2451545}})", "result.sun", 280.38, 0.02},
+    {"sunset Jerusalem 20 Mar 2024 by riseSet", R"({"fn":"riseSet","args":{"body":"Sun","jdUT":2460389.9,)" JERUSALEM "}}", "result.set", 2460390.1604, 4 * MINUTE},
     {"conjunctions 7 BC", R"({"fn":"conjunctions","args":{"A":"Jupiter","B":"Saturn","jd0":1718866.5,"jd1":1719231.5}})", "result[0].sep", 1, 1},
     {"Moon down 11 Jan 2024", R"({"fn":"crescentQ","args":{"N":2460321,)" JERUSALEM "}}", "result.q", -9, 0},
     {"crescent 12 Jan 2024", R"({"fn":"crescentQ","args":{"N":2460322,)" JERUSALEM "}}", "result.q", 0.38, 0.03},
@@ -123,6 +124,7 @@ const TextCase TEXT_CASES[] = {
     {R"({"fn":"churchYear","args":{"Y":2024}})", "result[9].id", R"("christmas")"},
     {R"({"fn":"enochYearOfDay","args":{"N":0}})", "error", R"("before the creation epoch")"},
     {R"({"fn":"getMonthRule"})", "result", R"("observed")"},
+    {R"({"fn":"riseSet","args":{"body":"Sun","jdUT":2460483,"lat":78.22,"lon":15.65}})", "result", R"({"rise":null,"set":null})"},
 };
 
 } // namespace
@@ -217,7 +219,10 @@ TEST(CliEval, SetMonthRuleAppliesToTheLinesAfterIt) {
         {R"({"fn":"biblicalYear","args":{"Y":2024,"lat":31.78,"lon":35.23}})", "result.ny", "2460383"},
         {R"({"fn":"setMonthRule","args":{"rule":"enochA"}})", "result", "null"},
         {R"({"fn":"biblicalYear","args":{"Y":2024,"lat":31.78,"lon":35.23}})", "result.len", "364"},
-        {R"({"fn":"setMonthRule","args":{"rule":"lunar"}})", "result", "null"},
+        {R"({"fn":"setMonthRule","args":{"rule":"lunar"}})", "error",
+         R"x("argument 'rule': unknown month rule \"lunar\" (observed, observedLeap, fixed, enochA or enochB)")x"},
+        {R"({"fn":"getMonthRule"})", "result", R"("enochA")"},  // a refused rule changes nothing
+        {R"({"fn":"setMonthRule","args":{"rule":"observed"}})", "result", "null"},
         {R"({"fn":"getMonthRule"})", "result", R"("observed")"},
         {R"({"fn":"biblicalYear","args":{"Y":2024,"lat":31.78,"lon":35.23}})", "result.months[0].start", "2460382"},
     };
@@ -252,7 +257,7 @@ TEST(CliEval, EveryPublicMemberIsCallableByName) {
         "fullMoonAfter", "marchEquinox", "sunsetOnDay", "conjunctions", "crescentQ",
         "firstCrescent", "biblicalYear", "hebrewDate", "setMonthRule", "getMonthRule",
         "enochEpoch", "enochYearOfDay", "enochStart", "HEB_MONTHS", "festivals", "festivalsFor",
-        "festivalTime", "yearList", "easterInfo", "churchYear"};
+        "festivalTime", "yearList", "easterInfo", "churchYear", "riseSet"};
     for (const char* name : MEMBERS) {
         const std::string answer = evalLine(std::string(R"({"fn":")") + name + "\"}");
         EXPECT_EQ(answer.find("unknown function"), std::string::npos) << answer;

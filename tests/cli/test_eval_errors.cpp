@@ -78,6 +78,8 @@ TEST(CliEvalErrors, EachFaultIsNamed) {
         // Arguments the engine would trust
         {R"({"fn":"conjunctions","args":{"A":"Jupiter","B":"Pluto","jd0":2451545,"jd1":2451600}})", "argument 'B': unknown body \"Pluto\""},
         {R"({"fn":"conjunctions","args":{"A":"Jupiter","B":"Saturn","jd0":0,"jd1":3000000}})", "span more than 100 years"},
+        {R"({"fn":"riseSet","args":{"body":"moon","jdUT":2460390,"lat":0,"lon":0}})", "argument 'body': unknown body \"moon\" (Sun, Mercury, Venus, Mars, Jupiter, Saturn or Moon)", false},
+        {R"({"fn":"riseSet","args":{"body":"Moon","jdUT":2460390,"lat":95,"lon":0}})", "argument 'lat' out of range"},
         {R"({"fn":"prepareStars","args":{"ra":[1,2],"dec":[1],"pmra":[0,0],"pmdec":[0,0]}})", "argument 'dec' has 1 values but 'ra' has 2", false},
         {R"({"fn":"prepareStars","args":{"ra":[1],"dec":[1],"pmra":[0],"pmdec":[0],"rad":[[5,0.1]]}})", "argument 'rad[0].index' out of range"},
         {R"({"fn":"prepareStars","args":{"ra":[1],"dec":[1],"pmra":[0],"pmdec":[0],"rad":[[0]]}})", "argument 'rad[0]' must be a pair"},
@@ -95,6 +97,50 @@ TEST(CliEvalErrors, EachFaultIsNamed) {
         if (c.part) EXPECT_NE(e.find(c.error), std::string::npos) << c.line << " -> " << e;
         else EXPECT_EQ(e, c.error) << c.line;
     }
+}
+
+// Values from a fixed set are never read as the engine's default: the error names the value
+// and the ones allowed.
+TEST(CliEvalErrors, UnknownRulesAndKindsAreNamed) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    static constexpr Case CASES[] = {
+        {R"({"fn":"setMonthRule","args":{"rule":"lunar"}})",
+         "argument 'rule': unknown month rule \"lunar\" (observed, observedLeap, fixed, enochA or enochB)"},
+        {R"({"fn":"setMonthRule","args":{"rule":"Observed"}})", "argument 'rule': unknown month rule \"Observed\""},
+        {R"({"fn":"setMonthRule","args":{"rule":""}})", "argument 'rule': unknown month rule \"\""},
+        {R"({"fn":"festivals","args":{"Y":2024,"lat":31.78,"lon":35.23,"ffRule":"monday"}})",
+         "argument 'ffRule': unknown Firstfruits rule \"monday\" (sunday or 16nisan)"},
+        {R"({"fn":"festivals","args":{"Y":2024,"lat":31.78,"lon":35.23,"ffRule":7}})",
+         "argument 'ffRule' must be a string, not a number"},
+        {R"({"fn":"yearList","args":{"jdUT":2460463,"lat":31.78,"lon":35.23,"ffRule":"16Nisan"}})",
+         "argument 'ffRule': unknown Firstfruits rule \"16Nisan\""},
+        {R"({"fn":"festivalsFor","args":{"yr":{"Y":2024,"months":[]},"ffRule":"sabbath"}})",
+         "argument 'ffRule': unknown Firstfruits rule \"sabbath\""},
+        {R"({"fn":"festivalTime","args":{"day":2460395,"kind":"dawn","lat":0,"lon":0}})",
+         "argument 'kind': unknown kind \"dawn\" (eve, afternoon or night)"},
+        {R"({"fn":"festivalTime","args":{"rec":{"day":2460395,"kind":"Night"},"lat":0,"lon":0}})",
+         "argument 'rec.kind': unknown kind \"Night\" (eve, afternoon or night)"},
+    };
+    for (const Case& c : CASES) {
+        const std::string e = errorOf(c.line);
+        EXPECT_NE(e.find(c.error), std::string::npos) << c.line << " -> " << e;
+    }
+    // A year record must carry a rule the engine knows.
+    const Json year = parsed(evalLine(R"({"fn":"biblicalYear","args":{"Y":2024,"lat":31.78,"lon":35.23}})"));
+    std::string record = caelora::cli::writeJson(*at(year, "result"));
+    record.replace(record.find(R"("rule":null)"), 11, R"("rule":"enochC")");
+    EXPECT_NE(errorOf(R"({"fn":"festivalsFor","args":{"yr":)" + record + "}}").find(
+                  "argument 'yr.rule': unknown month rule \"enochC\""),
+              std::string::npos);
+    // Every allowed value is taken.
+    for (const char* line : {R"({"fn":"festivals","args":{"Y":2024,"lat":31.78,"lon":35.23,"ffRule":"16nisan"}})",
+                             R"({"fn":"festivalTime","args":{"day":2460395,"kind":"night","lat":0,"lon":0}})",
+                             R"({"fn":"festivalTime","args":{"day":2460395,"kind":"eve","lat":0,"lon":0}})",
+                             R"({"fn":"setMonthRule","args":{"rule":"observed"}})"})
+        EXPECT_NE(evalLine(line).find("\"result\""), std::string::npos) << line;
 }
 
 TEST(CliEvalErrors, HugeColumnsAreRefusedBeforeTheEngineSeesThem) {

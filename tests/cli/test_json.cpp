@@ -107,6 +107,45 @@ TEST(CliJson, NestingAndSizeAreBounded) {
               std::string::npos);
 }
 
+namespace {
+
+// "{"k0":0,"k1":1,... with n keys, left open.
+std::string objectOfKeys(int n) {
+    std::string text = "{";
+    for (int i = 0; i < n; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    return text;
+}
+
+} // namespace
+
+// A line of 100,000 keys (1.3 MB) is read in one pass, and a repeated key is still found.
+TEST(CliJson, ManyKeysAreReadInOnePass) {
+    const std::string text = objectOfKeys(100'000);
+    const auto ok = parseJson(text + "}");
+    ASSERT_TRUE(ok.ok()) << ok.error;
+    ASSERT_EQ(ok.value.asObject().size(), 100'000u);
+    EXPECT_EQ(ok.value.asObject().back().first, "k99999");
+    EXPECT_EQ(parseJson(text + ",\"k0\":0}").error,
+              "malformed JSON at column " + std::to_string(text.size() + 2) + ": duplicate key \"k0\"");
+}
+
+// Small objects compare keys one by one, larger ones through a set: a repeat is found on
+// both sides of that change, and the error points at the repeated key.
+TEST(CliJson, DuplicateKeysAreFoundWhereverTheyStand) {
+    for (const int size : {1, 3, 7, 8, 9, 30}) {
+        const std::string text = objectOfKeys(size);
+        for (const int repeated : {0, size / 2, size - 1}) {
+            const std::string key = "k" + std::to_string(repeated);
+            EXPECT_EQ(parseJson(text + ",\"" + key + "\":0}").error,
+                      "malformed JSON at column " + std::to_string(text.size() + 2) + ": duplicate key \"" + key + "\"")
+                << size << " keys";
+        }
+        EXPECT_TRUE(parseJson(text + ",\"k" + std::to_string(size) + "\":0}").ok()) << size << " keys";
+    }
+    // Keys that differ only by an escaped character are different keys.
+    EXPECT_TRUE(parseJson(R"({"a\u0000":1,"a":2})").ok());
+}
+
 TEST(CliJson, NumbersRoundTripExactlyAndNonFiniteBecomesNull) {
     const double CASES[] = {0.1, 1.0 / 3, 2451545.0, 2460389.6166666667, -0.0, 1e-300,
                             std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),

@@ -24,37 +24,36 @@ std::vector<std::string> figureNames(const Catalogue& c, std::span<const int> fi
 
 TEST(CatalogueFixture, BuildsEveryLookup) {
     const Catalogue c = parseCatalogue(fixture::document());
-    EXPECT_EQ(c.N, 6);
-    EXPECT_EQ(c.S.n, 6);
-    ASSERT_EQ(c.S.rr.size(), 6u);
-    EXPECT_DOUBLE_EQ(c.S.rr[0], -1.2e-5);
-    EXPECT_EQ(c.S.rr[1], 0.0);
-    EXPECT_EQ(c.MAG.size(), 6u);
-    EXPECT_FLOAT_EQ(c.MAG[0], -1.44f);
-    EXPECT_FLOAT_EQ(c.CI[2], 1.5f);
-    EXPECT_EQ(c.vDate.size(), 18u);
-    EXPECT_EQ(c.HOR.size(), 18u);
+    EXPECT_EQ(c.starCount, 6);
+    EXPECT_EQ(c.starSet.n, 6);
+    ASSERT_EQ(c.starSet.rr.size(), 6u);
+    EXPECT_DOUBLE_EQ(c.starSet.rr[0], -1.2e-5);
+    EXPECT_EQ(c.starSet.rr[1], 0.0);
+    EXPECT_EQ(c.mag.size(), 6u);
+    EXPECT_FLOAT_EQ(c.mag[0], -1.44f);
+    EXPECT_FLOAT_EQ(c.ci[2], 1.5f);
 
     EXPECT_EQ(c.nameOf(0), "Sirius");
     EXPECT_EQ(c.nameOf(3), "");
     EXPECT_EQ(c.anyNameOf(3), "Izar");
     EXPECT_EQ(c.nameOf(99), "");
 
-    ASSERT_NE(c.ORION, nullptr);
-    EXPECT_EQ(c.ORION->name, "Orion");
-    ASSERT_NE(c.figure("Cygnus"), nullptr);  // FIGBYNAME covers the other constellations
+    ASSERT_NE(c.orion, nullptr);
+    EXPECT_EQ(c.orion->name, "Orion");
+    ASSERT_NE(c.figure("Cygnus"), nullptr);  // the lookup by name covers the other constellations
     EXPECT_EQ(c.figure("Cygnus")->codes, std::vector<std::string>{"Cyg"});
     EXPECT_EQ(c.figure("Nope"), nullptr);
 
     // Figures in order, each in idx order; the other constellations are not story figures.
-    EXPECT_EQ(c.FIGSTARS, (std::vector<int>{0, 4, 1, 2}));
+    EXPECT_EQ(c.figureStars, (std::vector<int>{0, 4, 1, 2}));
 
     // A star in two figures lists both, in figure order.
     EXPECT_EQ(figureNames(c, c.figuresOf(0)), (std::vector<std::string>{"Virgo", "Orion"}));
     EXPECT_EQ(figureNames(c, c.figuresOf(2)), (std::vector<std::string>{"Orion"}));
     EXPECT_TRUE(c.figuresOf(5).empty());
 
-    // ASHL: in the map's key order (Orion before Virgo in the document), then entry order.
+    // A star's ashlame entries: in the map's key order (Orion before Virgo in the document),
+    // then entry order.
     const auto a2 = c.ashlameOf(2);
     ASSERT_EQ(a2.size(), 2u);
     EXPECT_EQ(c.entry(a2[0]).n, "Betelgeuz");
@@ -68,7 +67,7 @@ TEST(CatalogueFixture, BuildsEveryLookup) {
     EXPECT_EQ(c.cities.rows[1].admin, -1);
     EXPECT_EQ(c.cities.rows[0].population, 8961989);
 
-    EXPECT_EQ(c.rawTable("story"), R"({"chapters":[],"books":[]})");
+    EXPECT_EQ(c.rawTable("story"), fixture::tables()["story"]);
     EXPECT_EQ(c.rawTable("nothing"), "");
 }
 
@@ -181,5 +180,5 @@ TEST(CatalogueFixture, LoadsPlainJsonFile) {
     { std::ofstream(path, std::ios::binary) << fixture::document(); }
     const Catalogue c = caelora::loadCatalogueFile(path);
     std::remove(path.c_str());
-    EXPECT_EQ(c.N, 6);
+    EXPECT_EQ(c.starCount, 6);
 }

@@ -42,15 +42,15 @@ TEST(Designations, AnyFaultEmptiesTheTable) {
 // Built from the same HYG rows in the same order as the stars: Sirius is α CMa, Vega α Lyr.
 TEST(Designations, TheShippedTableMatchesTheShippedStars) {
     const Catalogue cat = loadEmbeddedCatalogue();
-    const auto d = embeddedDesignations(cat.N);
+    const auto d = embeddedDesignations(cat.starCount);
     ASSERT_GT(d.size(), 3000u);
     auto of = [&d](int star) {
         for (const StarDesignation& x : d)
             if (x.star == star) return x.letter + " " + x.con + " " + std::to_string(x.flamsteed);
         return std::string();
     };
-    EXPECT_EQ(of(cat.STAR_LEX.find("Sirius")), "α CMa 9");
-    EXPECT_EQ(of(cat.STAR_LEX.find("Vega")), "α Lyr 3");
-    EXPECT_EQ(of(cat.STAR_LEX.find("Betelgeuse")), "α Ori 58");
-    EXPECT_TRUE(embeddedDesignations(cat.N + 1).empty());
+    EXPECT_EQ(of(cat.starLexicon.find("Sirius")), "α CMa 9");
+    EXPECT_EQ(of(cat.starLexicon.find("Vega")), "α Lyr 3");
+    EXPECT_EQ(of(cat.starLexicon.find("Betelgeuse")), "α Ori 58");
+    EXPECT_TRUE(embeddedDesignations(cat.starCount + 1).empty());
 }

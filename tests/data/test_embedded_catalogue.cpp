@@ -35,17 +35,17 @@ TEST(EmbeddedCatalogue, SiriusIsStarZeroAndStarsRunBrightestFirst) {
     EXPECT_EQ(c.nameOf(0), "Sirius");
     EXPECT_NEAR(c.stars.mag[0], -1.44, 0.005);
     EXPECT_TRUE(std::is_sorted(c.stars.mag.begin(), c.stars.mag.end()));
-    EXPECT_GT(c.N, 8800);
+    EXPECT_GT(c.starCount, 8800);
     EXPECT_LE(c.stars.mag.back(), 6.5);
     // HIP 7751 heads two rows, p Eri A (mag 5.76) and B (5.80), about 8" apart: both are stars.
     int pEri = 0;
-    for (int i = 0; i < c.N; ++i)
+    for (int i = 0; i < c.starCount; ++i)
         pEri += std::abs(c.stars.ra[i] - 24.946) < 0.01 && std::abs(c.stars.dec[i] + 56.196) < 0.01;
     EXPECT_EQ(pEri, 2);
     // Sirius at J2000 (Hipparcos): ra 101.287 deg, dec -16.716 deg; 1 mdeg is what the table keeps.
     EXPECT_NEAR(c.stars.ra[0], 101.287, 0.0015);
     EXPECT_NEAR(c.stars.dec[0], -16.716, 0.0015);
-    for (int i = 0; i < c.N; ++i) {
+    for (int i = 0; i < c.starCount; ++i) {
         ASSERT_GE(c.stars.ra[i], 0.0) << i;
         ASSERT_LT(c.stars.ra[i], 360.0) << i;
     }
@@ -121,16 +121,16 @@ TEST(EmbeddedCatalogue, StarsInTwoFiguresListBoth) {
     EXPECT_EQ(figuresOf(c, "Elnath"), (std::vector<std::string>{"Taurus", "Auriga"}));
     EXPECT_EQ(figuresOf(c, "Betelgeuse"), (std::vector<std::string>{"Orion"}));
     std::size_t inTwo = 0;
-    for (int i = 0; i < c.N; ++i) inTwo += c.figuresOf(i).size() > 1;
+    for (int i = 0; i < c.starCount; ++i) inTwo += c.figuresOf(i).size() > 1;
     EXPECT_EQ(inTwo, 2u);
-    EXPECT_EQ(c.FIGSTARS.size(), std::set<int>(c.FIGSTARS.begin(), c.FIGSTARS.end()).size());
+    EXPECT_EQ(c.figureStars.size(), std::set<int>(c.figureStars.begin(), c.figureStars.end()).size());
 }
 
 TEST(EmbeddedCatalogue, LinksStarNamesInTexts) {
     const Catalogue& c = catalogue();
     const auto links = [&](std::string_view text) {
         std::vector<std::string> out;
-        for (const auto& p : caelora::linkStars(c.STAR_LEX, text))
+        for (const auto& p : caelora::linkStars(c.starLexicon, text))
             if (p.star >= 0) out.emplace_back(p.text);
         return out;
     };

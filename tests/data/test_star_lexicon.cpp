@@ -1,4 +1,4 @@
-// STAR_LEX and linkStars: whole words, longest name first, the "Al" rule and the names
+// The star lexicon and linkStars: whole words, longest name first, the "Al" rule and the names
 // that never link.
 #include "data/catalogue.h"
 

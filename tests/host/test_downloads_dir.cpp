@@ -29,6 +29,7 @@ TEST(UserDownloadsFolder, FollowsTheXdgEntry)
 
     EXPECT_TRUE(folder.error.empty());
     EXPECT_EQ(folder.path, home / "Fetched");
+    EXPECT_TRUE(fs::is_directory(home / "Fetched"));  // it did not exist: it is made
     fs::remove_all(home);
 }
 #endif

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -47,7 +48,7 @@ struct AppFixture {
 TEST(TravelInProgram, SceneRowKeysAndLookList) {
     AppFixture f;
     ViewModel& vm = f.app.vm();
-    vm.vw.reduceMotion = true;
+    vm.setReduceMotion(true);
     QWidget* row = f.named<QWidget>("row_2");  // Crux over Jerusalem
     row->setFocus();
     QTest::keyClick(row, Qt::Key_Return);
@@ -58,10 +59,10 @@ TEST(TravelInProgram, SceneRowKeysAndLookList) {
     QWidget* sky = f.named<QWidget>("c");
     sky->setFocus();
     QTest::keyClick(sky, Qt::Key_T);
-    EXPECT_GT(vm.vw.K, 1.0);
+    EXPECT_GT(vm.wide().uiScale, 1.0);
     EXPECT_EQ(f.app.store().get("tv"), "1");
     QTest::keyClick(sky, Qt::Key_T);
-    EXPECT_DOUBLE_EQ(vm.vw.K, 1.0);
+    EXPECT_DOUBLE_EQ(vm.wide().uiScale, 1.0);
 
     QTest::keyClick(sky, Qt::Key_H);
     EXPECT_TRUE(f.app.window().panel()->isHidden());
@@ -71,7 +72,7 @@ TEST(TravelInProgram, SceneRowKeysAndLookList) {
     auto* face = f.named<QComboBox>("face");
     face->setCurrentIndex(3);  // East, after "turn to…"
     emit face->activated(3);
-    EXPECT_DOUBLE_EQ(vm.state.az, 90);
+    EXPECT_DOUBLE_EQ(vm.state().az, 90);
     EXPECT_EQ(face->currentIndex(), 0);
 }
 
@@ -117,4 +118,27 @@ TEST(TravelInProgram, SavePictureHandsThePngToSaveDownload) {
     EXPECT_FALSE(png.isNull());
     EXPECT_FALSE(png.text("Date").isEmpty());
     EXPECT_EQ(f.named<QLabel>("savenote")->text().toStdString(), "Saved the picture to /downloads/" + name);
+}
+
+// A settings file cut short: the program keeps what it holds, sets the file aside and says
+// where in the panel.
+TEST(TravelInProgram, ADamagedSettingsFileIsSetAsideAndSaid) {
+    QTemporaryDir dir;
+    {
+        QFile f(QDir(dir.path()).filePath("velmora.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"velmora.saved":"[{\"name\":\"Giza\",\"lat\":29.98,\"lon\":31.13,\"jd\":2451545}]","velmora.tv":"1")");
+    }
+    Catalogue cat = loadEmbeddedCatalogue();
+    SkyApp app{cat, AppOptions{dir.path(), true}};
+    installFeatures(app, programFeatures());
+    app.start();
+    app.window().show();
+    auto* note = app.window().findChild<QLabel*>("storenote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_TRUE(note->text().contains("velmora.json.unreadable-")) << note->text().toStdString();
+    EXPECT_NE(app.window().findChild<QWidget*>("saved_0"), nullptr);
+    EXPECT_EQ(app.store().get("tv"), "1");
+    EXPECT_EQ(QDir(dir.path()).entryList({"velmora.json.unreadable-*"}).size(), 1);
 }

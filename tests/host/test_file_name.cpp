@@ -74,3 +74,30 @@ TEST(NumberedName, SplitAtTheLastDot)
         EXPECT_EQ(numberedName(c.name, c.n), c.out);
     }
 }
+
+// A numbered name that would pass the file system's limit gives up the end of its stem.
+TEST(NumberedName, ShortensTheStemToFitTheLimit)
+{
+    const std::string a251(251, 'a'), x253(253, 'x');
+    const struct {
+        const char* what;
+        std::string name;
+        long long n;
+        std::string out;
+    } cases[] = {
+        {"255 bytes with an extension", a251 + ".png", 2, std::string(249, 'a') + "-2.png"},
+        {"a longer number takes more", a251 + ".png", 10, std::string(248, 'a') + "-10.png"},
+        {"255 bytes, no extension", a251 + "bcde", 2, a251 + "bc-2"},
+        {"an extension too long to keep", "a." + x253, 2, ("a." + x253).substr(0, 253) + "-2"},
+        {"short names are untouched", "notes.txt", 2, "notes-2.txt"},
+        {"the name itself is never cut", a251 + "bcdefgh", 1, a251 + "bcdefgh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = numberedName(c.name, c.n, 255);
+        EXPECT_EQ(out, c.out);
+        if (c.n >= 2) {
+            EXPECT_LE(out.size(), 255u);
+        }
+    }
+}

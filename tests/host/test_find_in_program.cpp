@@ -31,7 +31,7 @@ TEST(FindInProgram, CtrlFEscapeAndAGlideToTheStar) {
     app.window().show();
     QApplication::setActiveWindow(&app.window());
     ViewModel& vm = app.vm();
-    vm.vw.reduceMotion = false;
+    vm.setReduceMotion(false);
     vm.setJd(sky::jdFromCal(2026, 1, 15, 4));  // 23:00 in Orlando: Sirius in the south-east
 
     auto* field = app.window().findChild<QLineEdit*>("find");
@@ -60,11 +60,12 @@ TEST(FindInProgram, CtrlFEscapeAndAGlideToTheStar) {
     for (int i = 0; i < 600 && skies.glider().on(); ++i) skies.aimTick(1.0 / 60);
     EXPECT_FALSE(skies.glider().on());
 
-    const int sirius = cat.STAR_LEX.find("Sirius");
-    computeFrame(vm.state, cat.S, cat.vDate, cat.HOR);
+    const int sirius = cat.starLexicon.find("Sirius");
+    FrameBuffers buf(static_cast<std::size_t>(cat.starCount));
+    computeFrame(vm.state(), cat.starSet, buf);
     const std::size_t k = static_cast<std::size_t>(sirius) * 3;
-    const sky::AltAz want = sky::altAzDeg({cat.HOR[k], cat.HOR[k + 1], cat.HOR[k + 2]});
+    const sky::AltAz want = sky::altAzDeg({buf.hor[k], buf.hor[k + 1], buf.hor[k + 2]});
     ASSERT_GT(want.alt, 0);
-    EXPECT_NEAR(vm.state.az, want.az, 1e-6);
-    EXPECT_NEAR(vm.state.alt, want.alt, 1e-6);
+    EXPECT_NEAR(vm.state().az, want.az, 1e-6);
+    EXPECT_NEAR(vm.state().alt, want.alt, 1e-6);
 }

@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -179,6 +182,56 @@ TEST_F(SaveDownload, NeverReplacesAndNumbersFreely)
     // A folder of that name counts as taken as well.
     fs::create_directory(dl / "photos");
     EXPECT_EQ(save("photos").text, (dl / "photos-2").string());
+}
+
+// A taken name of the longest length the file system allows gets a shorter numbered name.
+TEST_F(SaveDownload, ATakenLongestNameGetsAShorterNumberedOne)
+{
+    const std::string longest = std::string(251, 'a') + ".png";
+    writeFile(dl / longest, "first");
+    const auto r = save(longest, "second");
+    ASSERT_TRUE(r.ok) << r.text;
+    EXPECT_EQ(r.text, (dl / (std::string(249, 'a') + "-2.png")).string());
+    EXPECT_EQ(readFile(dl / longest), "first");
+    EXPECT_EQ(readFile(r.text), "second");
+}
+
+// What a save killed half-way left behind goes at the next save: only our own plain temporary
+// files, and only once they are a minute old.
+TEST_F(SaveDownload, StaleTemporaryFilesOfACrashAreRemoved)
+{
+    const auto age = [](const fs::path& p, int seconds) {
+        const timespec t{std::time(nullptr) - seconds, 0};
+        const timespec times[2] = {t, t};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << p;
+    };
+    const fs::path stale = dl / ".caelora-0123456789abcdef.part";
+    const fs::path fresh = dl / ".caelora-00000000000000ff.part";     // another window saving now
+    const fs::path notOurs = dl / ".caelora-notes.part";             // not our name
+    const fs::path link = dl / ".caelora-fedcba9876543210.part";     // a symlink of our name
+    const fs::path folder = dl / ".caelora-1111111111111111.part";   // a folder of our name
+    const fs::path outside = root / "outside.txt";
+    writeFile(stale, "half");
+    writeFile(fresh, "half");
+    writeFile(notOurs, "mine");
+    writeFile(outside, "keep");
+    fs::create_symlink(outside, link);
+    fs::create_directory(folder);
+    age(stale, 120);
+    age(notOurs, 120);
+    age(link, 120);
+    age(folder, 120);
+    age(fresh, 10);
+
+    ASSERT_TRUE(save("a.txt").ok);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(notOurs));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(outside), "keep");
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(entries(dl), (std::vector<std::string>{".caelora-00000000000000ff.part", ".caelora-1111111111111111.part",
+                                                     ".caelora-fedcba9876543210.part", ".caelora-notes.part", "a.txt"}));
 }
 
 TEST_F(SaveDownload, SymlinksAtTheNameAreNeverFollowed)

@@ -37,10 +37,15 @@ double closedFormRise(double raDeg, double decDeg, double lat, double lon, doubl
     return jd;
 }
 
-// Mutable: computing a frame fills its vDate and HOR.
-Catalogue& shipped() {
-    static Catalogue cat = loadEmbeddedCatalogue();
+const Catalogue& shipped() {
+    static const Catalogue cat = loadEmbeddedCatalogue();
     return cat;
+}
+
+// The star buffers of the last frameOf.
+FrameBuffers& bufs() {
+    static FrameBuffers b(static_cast<std::size_t>(shipped().starCount));
+    return b;
 }
 
 ViewState jerusalem(double jdUT) {
@@ -53,11 +58,10 @@ ViewState jerusalem(double jdUT) {
 }
 
 SkyFrame frameOf(const ViewState& s) {
-    Catalogue& cat = shipped();
-    return computeFrame(s, cat.S, cat.vDate, cat.HOR);
+    return computeFrame(s, shipped().starSet, bufs());
 }
 
-int starNamed(const char* name) { return shipped().STAR_LEX.find(name); }
+int starNamed(const char* name) { return shipped().starLexicon.find(name); }
 
 } // namespace
 
@@ -111,7 +115,7 @@ TEST(FindAim, AStarBelowTheHorizonSaysWhenItRises) {
     const SkyFrame fr = frameOf(s);
     const int arcturus = starNamed("Arcturus");
     ASSERT_GE(arcturus, 0);
-    const FindAim a = findAim({FindKind::star, arcturus}, "Arcturus", shipped(), fr, s);
+    const FindAim a = findAim({FindKind::star, arcturus}, "Arcturus", shipped(), fr, bufs(), s);
     ASSERT_FALSE(a.up);
     EXPECT_LT(a.alt, 0);
     const std::string head = "Arcturus is below the horizon now: it rises at ";
@@ -121,7 +125,7 @@ TEST(FindAim, AStarBelowTheHorizonSaysWhenItRises) {
     const double hours = std::stoi(hhmm.substr(0, 2)) + std::stoi(hhmm.substr(3)) / 60.0;
     const double riseJd = sky::jdFromCal(2024, 3, 25, hours - 3);
     const std::size_t k = static_cast<std::size_t>(arcturus) * 3;
-    const sky::Vec3 v{shipped().vDate[k], shipped().vDate[k + 1], shipped().vDate[k + 2]};
+    const sky::Vec3 v{bufs().vDate[k], bufs().vDate[k + 1], bufs().vDate[k + 2]};
     // A star climbs at most a quarter of a degree in the half minute of rounding.
     EXPECT_NEAR(altitudeAt(v, riseJd, s.lat, s.lon), 0, 0.25) << a.note;
 }
@@ -131,7 +135,7 @@ TEST(FindAim, NotesForAStarThatNeverRisesAndForBodies) {
     london.lat = 51.51;
     london.lon = -0.13;
     const SkyFrame fr = frameOf(london);
-    const FindAim canopus = findAim({FindKind::star, starNamed("Canopus")}, "Canopus", shipped(), fr, london);
+    const FindAim canopus = findAim({FindKind::star, starNamed("Canopus")}, "Canopus", shipped(), fr, bufs(), london);
     EXPECT_FALSE(canopus.up);
     EXPECT_EQ(canopus.note, "Canopus is below the horizon now: it never rises at this latitude");
 
@@ -146,7 +150,7 @@ TEST(FindAim, NotesForAStarThatNeverRisesAndForBodies) {
             if (f.bodies[body].alt >= 0) continue;
             seen = true;
             const std::string_view name = sky::BODY_NAMES[static_cast<std::size_t>(body)];
-            const FindAim a = findAim({FindKind::body, static_cast<int>(body)}, name, shipped(), f, s);
+            const FindAim a = findAim({FindKind::body, static_cast<int>(body)}, name, shipped(), f, bufs(), s);
             EXPECT_FALSE(a.up);
             EXPECT_EQ(a.note, note);
         }
@@ -159,11 +163,11 @@ TEST(FindAim, AnObjectAboveTheHorizonIsWhereTheSkyDrawsIt) {
     const ViewState s = jerusalem(sky::jdFromCal(2026, 1, 15, 21));
     const SkyFrame fr = frameOf(s);
     const int sirius = starNamed("Sirius");
-    const FindAim a = findAim({FindKind::star, sirius}, "Sirius", shipped(), fr, s);
+    const FindAim a = findAim({FindKind::star, sirius}, "Sirius", shipped(), fr, bufs(), s);
     ASSERT_TRUE(a.up);
     EXPECT_TRUE(a.note.empty());
     const std::size_t k = static_cast<std::size_t>(sirius) * 3;
-    const sky::AltAz want = sky::altAzDeg({shipped().HOR[k], shipped().HOR[k + 1], shipped().HOR[k + 2]});
+    const sky::AltAz want = sky::altAzDeg({bufs().hor[k], bufs().hor[k + 1], bufs().hor[k + 2]});
     EXPECT_NEAR(a.alt, want.alt, 1e-9);
     EXPECT_NEAR(a.az, want.az, 1e-9);
 
@@ -173,8 +177,8 @@ TEST(FindAim, AnObjectAboveTheHorizonIsWhereTheSkyDrawsIt) {
     for (std::size_t i = 0; i < cat.figures.size(); ++i)
         if (cat.figures[i].name == "Orion") orion = static_cast<int>(i);
     ASSERT_GE(orion, 0);
-    const FindAim o = findAim({FindKind::figure, orion}, "Orion", cat, fr, s);
-    const Facing f = faceOrion(cat.HOR, cat.ORION->idx);
+    const FindAim o = findAim({FindKind::figure, orion}, "Orion", cat, fr, bufs(), s);
+    const Facing f = faceOrion(bufs().hor, cat.orion->idx);
     ASSERT_TRUE(o.up);
     EXPECT_NEAR(o.az, f.az, 0.5);
     EXPECT_NEAR(o.alt, f.alt, 0.5);

@@ -127,7 +127,7 @@ TEST(FindIndex, WorksWithoutDesignations) {
 
 TEST(FindIndex, TheShippedCatalogueFindsNamesDesignationsAndFigures) {
     const Catalogue cat = loadEmbeddedCatalogue();
-    const auto desig = embeddedDesignations(cat.N);
+    const auto desig = embeddedDesignations(cat.starCount);
     ASSERT_GT(desig.size(), 3000u);
     const FindIndex index(cat, desig);
     struct Case {

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,7 +24,6 @@ using testcal::civilDayOf;
 constexpr double kSecond = 1.0 / 86400;  // days
 constexpr int kSaturday = 5, kWednesday = 2, kFriday = 4;
 
-using testcal::RuleScope;
 
 template <class F>
 std::string errorOf(F&& f) {
@@ -35,7 +36,7 @@ std::string errorOf(F&& f) {
 }
 
 TEST(Biblical, MonthRuleSetting) {
-    RuleScope scope("observed");
+    sky::MonthRuleGuard scope("observed");
     for (std::string_view r : {"observed", "observedLeap", "fixed", "enochA", "enochB"}) {
         sky::setMonthRule(r);
         EXPECT_EQ(sky::getMonthRule(), r);
@@ -44,7 +45,9 @@ TEST(Biblical, MonthRuleSetting) {
         sky::setMonthRule("fixed");
         sky::setMonthRule(r);
         EXPECT_EQ(sky::getMonthRule(), "observed") << '"' << r << '"';
+        EXPECT_FALSE(sky::monthRuleNamed(r).has_value()) << '"' << r << '"';
     }
+    for (std::string_view r : sky::MONTH_RULE_NAMES) EXPECT_EQ(sky::monthRuleName(*sky::monthRuleNamed(r)), r);
 }
 
 // 1 Tishri (Rosh Hashanah) from published Hebrew calendars.
@@ -112,7 +115,7 @@ TEST(Biblical, NisanUnderTheLunarRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.rule) + " " + std::to_string(c.Y));
-        RuleScope scope(c.rule);
+        sky::MonthRuleGuard scope(c.rule);
         const sky::YearRecord& yr = sky::biblicalYear(c.Y, kJerusalemLat, kJerusalemLon);
         EXPECT_EQ(yr.Y, c.Y);
         EXPECT_EQ(yr.months[0].start, civilDayOf(c.Y, c.M, c.D));
@@ -128,7 +131,7 @@ TEST(Biblical, NisanUnderTheLunarRules) {
 
 // The crucifixion year: Nisan 14 of AD 33 was Friday 3 April (Julian).
 TEST(Biblical, ObservedAD33) {
-    RuleScope scope("observed");
+    sky::MonthRuleGuard scope("observed");
     const sky::YearRecord& yr = sky::biblicalYear(33, kJerusalemLat, kJerusalemLon);
     const int nisan14 = yr.months[0].start + 13;
     EXPECT_EQ(nisan14, civilDayOf(33, 4, 3));
@@ -140,21 +143,64 @@ TEST(Biblical, ObservedAD33) {
     }
 }
 
-// Cached per rule, year and place with two decimals; a returned reference stays valid and
-// unchanged however many years are added later.
+// Cached per rule, year and place with two decimals. A record a caller holds stays valid and
+// unchanged however many years are added later, even once the cache has dropped it.
 TEST(Biblical, YearCache) {
-    RuleScope scope("fixed");
-    const sky::YearRecord& a = sky::biblicalYear(1900, 31.781, 35.23);
-    EXPECT_EQ(&sky::biblicalYear(1900, 31.779, 35.234), &a);
-    EXPECT_NE(&sky::biblicalYear(1900, 31.77, 35.23), &a);
-    const int nisan = a.months[0].start;
-    for (int Y = 1000; Y < 1800; ++Y) sky::biblicalYear(Y, 31.78, 35.23);
-    EXPECT_EQ(&sky::biblicalYear(1900, 31.78, 35.23), &a);
-    EXPECT_EQ(a.months[0].start, nisan);
+    constexpr auto kFixed = sky::MonthRule::Fixed;
+    const std::shared_ptr<const sky::YearRecord> a = sky::cachedYear(kFixed, 1900, 31.781, 35.23);
+    EXPECT_EQ(sky::cachedYear(kFixed, 1900, 31.779, 35.234), a);
+    EXPECT_NE(sky::cachedYear(kFixed, 1900, 31.77, 35.23), a);
+    EXPECT_NE(sky::cachedYear(sky::MonthRule::EnochA, 1900, 31.78, 35.23), a);  // another rule, another entry
     {
-        RuleScope other("enochA");  // another rule is another entry
-        EXPECT_NE(&sky::biblicalYear(1900, 31.78, 35.23), &a);
+        sky::MonthRuleGuard scope("fixed");
+        EXPECT_EQ(sky::biblicalYear(1900, 31.78, 35.23).months[0].start, a->months[0].start);
     }
+    const int nisan = a->months[0].start;
+    for (int Y = 1000; Y < 1800; ++Y) sky::cachedYear(kFixed, Y, 31.78, 35.23);
+    EXPECT_EQ(a->months[0].start, nisan);
+    const std::shared_ptr<const sky::YearRecord> again = sky::cachedYear(kFixed, 1900, 31.78, 35.23);
+    EXPECT_NE(again, a);  // dropped and built anew: an equal record
+    EXPECT_EQ(again->months[0].start, nisan);
+    EXPECT_EQ(again->Y, 1900);
+}
+
+// Scrubbing the clock through the whole span, 13,001 BC to AD 12,800, a year at a time asks
+// for a new year at each step; the cache keeps the most recently used ones and memory stays
+// flat. The fixed calendar answers from 3760 BC on (16,560 years), the steps before fail.
+TEST(Biblical, YearCacheStaysBoundedOverAWholeScrub) {
+    sky::MonthRuleGuard scope("fixed");
+    std::size_t largest = 0;
+    int answered = 0;
+    for (int Y = -13000; Y <= 12800; ++Y) {
+        try {
+            if (sky::hebrewDate(sky::jdFromCal(Y, 7, 1), kJerusalemLat, kJerusalemLon)) ++answered;
+        } catch (const sky::SkyError&) {
+        }
+        largest = std::max(largest, sky::yearCacheSize());
+    }
+    EXPECT_EQ(answered, 12800 + 3759 + 1);
+    EXPECT_EQ(largest, sky::YEAR_CACHE_MAX);
+    // The latest years are still there: asking again builds nothing.
+    const auto last = sky::cachedYear(sky::MonthRule::Fixed, 12800, kJerusalemLat, kJerusalemLon);
+    EXPECT_EQ(sky::cachedYear(sky::MonthRule::Fixed, 12800, kJerusalemLat, kJerusalemLon), last);
+    EXPECT_EQ(sky::yearCacheSize(), sky::YEAR_CACHE_MAX);
+}
+
+// The guard puts the rule back however its scope is left.
+TEST(Biblical, MonthRuleGuardRestoresOnEveryExit) {
+    sky::MonthRuleGuard outer("enochB");
+    try {
+        sky::MonthRuleGuard inner("fixed");
+        EXPECT_EQ(sky::getMonthRule(), "fixed");
+        sky::fixedYear(-4000);  // throws
+    } catch (const sky::SkyError&) {
+    }
+    EXPECT_EQ(sky::getMonthRule(), "enochB");
+    {
+        sky::MonthRuleGuard inner(sky::MonthRule::ObservedLeap);
+        EXPECT_EQ(sky::getMonthRule(), "observedLeap");
+    }
+    EXPECT_EQ(sky::getMonthRule(), "enochB");
 }
 
 TEST(Biblical, CreationEpoch) {
@@ -169,7 +215,7 @@ TEST(Biblical, CreationEpoch) {
 
 TEST(Biblical, EnochYearLengths) {
     {
-        RuleScope scope("enochB");
+        sky::MonthRuleGuard scope("enochB");
         EXPECT_EQ(sky::enochYearObj(0).len, 364);
         EXPECT_EQ(sky::enochYearObj(1).len, 364);
         EXPECT_EQ(sky::enochYearObj(2).len, 371);
@@ -182,7 +228,7 @@ TEST(Biblical, EnochYearLengths) {
             ASSERT_EQ(sky::weekdayOf(sky::enochStart(j)), kWednesday) << j;
         }
     }
-    RuleScope scope("enochA");
+    sky::MonthRuleGuard scope("enochA");
     for (int j : {0, 1, 2, 100, 5784}) EXPECT_EQ(sky::enochYearObj(j).len, 364) << j;
 }
 
@@ -198,7 +244,7 @@ TEST(Biblical, EnochNewYears2024) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        RuleScope scope(c.rule);
+        sky::MonthRuleGuard scope(c.rule);
         const sky::YearRecord& yr = sky::biblicalYear(2024, kJerusalemLat, kJerusalemLon);
         ASSERT_TRUE(yr.ny.has_value() && yr.j.has_value() && yr.len.has_value());
         EXPECT_EQ(*yr.ny, civilDayOf(c.Y, c.M, c.D));
@@ -220,17 +266,17 @@ TEST(Biblical, EpochErrors) {
     EXPECT_EQ(errorOf([] { sky::enochYearOfDay(sky::enochEpoch().N0W - 1); }), "before the creation epoch");
     EXPECT_EQ(sky::enochYearOfDay(sky::enochEpoch().N0W), 0);
     {
-        RuleScope scope("fixed");
+        sky::MonthRuleGuard scope("fixed");
         EXPECT_EQ(errorOf([] { sky::biblicalYear(-3760, kJerusalemLat, kJerusalemLon); }),
                   "before the Hebrew epoch");
     }
     {
-        RuleScope scope("observedLeap");
+        sky::MonthRuleGuard scope("observedLeap");
         EXPECT_EQ(errorOf([] { sky::biblicalYear(-4000, kJerusalemLat, kJerusalemLon); }),
                   "before the Hebrew epoch");
     }
     {
-        RuleScope scope("enochA");
+        sky::MonthRuleGuard scope("enochA");
         EXPECT_EQ(errorOf([] { sky::biblicalYear(-3761, kJerusalemLat, kJerusalemLon); }),
                   "before the creation epoch");
         EXPECT_EQ(errorOf([] { sky::hebrewDate(sky::jdFromCal(-3800, 1, 1), kJerusalemLat, kJerusalemLon); }),
@@ -241,7 +287,7 @@ TEST(Biblical, EpochErrors) {
 // The biblical day turns at sunset: one second before it the daylight's civil day, from the
 // sunset instant on the next one.
 TEST(Biblical, HebrewDateTurnsAtSunset) {
-    RuleScope scope("observed");
+    sky::MonthRuleGuard scope("observed");
     const int n = civilDayOf(2024, 3, 24);
     const double ss = sky::sunsetOnDay(n, kJerusalemLat, kJerusalemLon);
     const auto before = sky::hebrewDate(ss - kSecond, kJerusalemLat, kJerusalemLon);
@@ -284,7 +330,7 @@ TEST(Biblical, HebrewDatesUnderEachRule) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RuleScope scope(c.rule);
+        sky::MonthRuleGuard scope(c.rule);
         const auto d = sky::hebrewDate(sky::jdFromCal(c.Y, c.M, c.D, 12) - kJerusalemLon / 360,
                                        kJerusalemLat, kJerusalemLon);
         ASSERT_TRUE(d.has_value());
@@ -299,7 +345,7 @@ TEST(Biblical, HebrewDatesUnderEachRule) {
 
 // Under "enochB" a year with an added week ends with the intercalary week, days 365 to 371.
 TEST(Biblical, IntercalaryWeek) {
-    RuleScope scope("enochB");
+    sky::MonthRuleGuard scope("enochB");
     const sky::YearRecord y2 = sky::enochYearObj(2);
     ASSERT_EQ(y2.len, 371);
     for (int k = 0; k < 7; ++k) {
@@ -332,7 +378,7 @@ TEST(Biblical, YearsAcrossTheRange) {
     } const places[] = {{kJerusalemLat, kJerusalemLon, 29, 30}, {-54.8, -68.3, 28, 31}, {78.22, 15.65, 27, 32}};
     const int years[] = {-12999, -3759, -1445, 1, 1582, 2024, 9999, 12799};
     for (std::string_view rule : {"observed", "observedLeap", "fixed", "enochA", "enochB"}) {
-        RuleScope scope(rule);
+        sky::MonthRuleGuard scope(rule);
         for (const Place& p : places) {
             for (int Y : years) {
                 if (Y < -3759 && rule != "observed") continue;
@@ -363,7 +409,7 @@ TEST(Biblical, YearsAcrossTheRange) {
 
 TEST(Biblical, NotANumberIn) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    RuleScope scope("observed");
+    sky::MonthRuleGuard scope("observed");
     EXPECT_THROW(sky::hebrewDate(nan, kJerusalemLat, kJerusalemLon), sky::SkyError);
     EXPECT_THROW(sky::hebrewDate(2460390.0, nan, kJerusalemLon), sky::SkyError);
     EXPECT_THROW(sky::biblicalYear(2024, nan, kJerusalemLon), sky::SkyError);

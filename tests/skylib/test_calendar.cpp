@@ -154,7 +154,7 @@ TEST(Calendar, FmtYear) {
 }
 
 TEST(Calendar, CivilDayAndWeekday) {
-    const CivilDate d = sky::CAL_OF_DAY(2451545);
+    const CivilDate d = sky::calOfDay(2451545);
     EXPECT_EQ(d.Y * 10000 + d.M * 100 + d.D, 20000101);
     EXPECT_EQ(d.hours, 0.0);
     EXPECT_EQ(sky::WEEKDAYS[sky::weekdayOf(2451545)], "Saturday");
@@ -189,7 +189,7 @@ TEST(Calendar, AngleHelpers) {
         EXPECT_GE(sky::norm360(c.in), 0.0);
         EXPECT_LT(sky::norm360(c.in), 360.0);
     }
-    EXPECT_EQ(sky::POLY(std::array<double, 3>{1, 2, 3}, 2.0), 1 + 2 * 2 + 3 * 4);
+    EXPECT_EQ(sky::poly(std::array<double, 3>{1, 2, 3}, 2.0), 1 + 2 * 2 + 3 * 4);
 }
 
 // Bad input gives NaN or the library's error, never a crash or undefined behaviour.
@@ -214,7 +214,7 @@ TEST(Calendar, BadInput) {
     EXPECT_EQ(d.M, 3);
     EXPECT_EQ(d.D, 1);
     EXPECT_NEAR(d.hours, 6, 1e-3);
-    EXPECT_LT(sky::CAL_OF_DAY(std::numeric_limits<int>::min()).Y, -5000000);
+    EXPECT_LT(sky::calOfDay(std::numeric_limits<int>::min()).Y, -5000000);
 }
 
 } // namespace

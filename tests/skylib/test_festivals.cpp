@@ -23,7 +23,6 @@ using testcal::kJerusalemLon;
 using testcal::civilDayOf;
 constexpr int kSaturday = 5, kSunday = 6;
 
-using testcal::RuleScope;
 
 const sky::FestivalRecord& feast(const sky::FestivalList& fl, std::string_view id) {
     const auto it = std::find_if(fl.list.begin(), fl.list.end(), [&](const auto& f) { return f.id == id; });
@@ -83,7 +82,7 @@ TEST(Festivals, Jerusalem2024) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RuleScope scope(c.rule);
+        sky::MonthRuleGuard scope(c.rule);
         const sky::FestivalList fl = sky::festivals(2024, kJerusalemLat, kJerusalemLon, c.ffRule);
         EXPECT_EQ(fl.yr.months[0].start, sky::biblicalYear(2024, kJerusalemLat, kJerusalemLon).months[0].start);
         for (const auto& f : c.feasts) {
@@ -100,7 +99,7 @@ TEST(Festivals, Jerusalem2024) {
 }
 
 TEST(Festivals, TableOrderNamesAndKinds) {
-    RuleScope scope("fixed");
+    sky::MonthRuleGuard scope("fixed");
     const sky::FestivalList fl = sky::festivals(2024, kJerusalemLat, kJerusalemLon, "sunday");
     const std::string_view ids[] = {"newmoon1", "passover", "passovernight", "unleavened", "firstfruits",
                                     "weeks", "trumpets", "atonement", "tabernacles", "eighth"};
@@ -129,7 +128,7 @@ TEST(Festivals, FirstfruitsRules) {
 
     for (const char* rule : {"enochA", "enochB"}) {
         SCOPED_TRACE(rule);
-        RuleScope scope(rule);
+        sky::MonthRuleGuard scope(rule);
         const sky::YearRecord enoch = sky::enochYearObj(5783);
         for (const char* ff : {"sunday", "16nisan"}) {
             const sky::FestivalList fl = sky::festivalsFor(enoch, ff);
@@ -156,7 +155,7 @@ std::size_t indexOf(const std::vector<sky::YearListRow>& rows, std::string_view 
 // Noon UT of Saturday 1 June 2024 at Jerusalem. Feasts and church days on the same day keep
 // the order they were added in: the Jewish feast first.
 TEST(Festivals, YearListObserved2024) {
-    RuleScope scope("observed");
+    sky::MonthRuleGuard scope("observed");
     const double jd = sky::jdFromCal(2024, 6, 1, 12);
     const auto rows = sky::yearList(jd, kJerusalemLat, kJerusalemLon, "sunday");
     ASSERT_EQ(rows.size(), 7u + 1u + 10u);
@@ -193,7 +192,7 @@ TEST(Festivals, YearListObserved2024) {
 // After sunset the present biblical day is the next civil day: Jewish rows count from it,
 // church rows from the civil day, which turns at local mean midnight.
 TEST(Festivals, YearListCountsAfterSunset) {
-    RuleScope scope("fixed");
+    sky::MonthRuleGuard scope("fixed");
     const int friday = civilDayOf(2024, 5, 31);
     const double evening = sky::sunsetOnDay(friday, kJerusalemLat, kJerusalemLon) + 1.0 / 24;
     const auto rows = sky::yearList(evening, kJerusalemLat, kJerusalemLon, "sunday");
@@ -206,7 +205,7 @@ TEST(Festivals, YearListCountsAfterSunset) {
 // Under "enochA" the 364-day years of June 2023 and June 2024 both reach into 2024: the list
 // holds the end of the first (Tabernacles on 3 January) and the start of the second.
 TEST(Festivals, YearListEnochA2024) {
-    RuleScope scope("enochA");
+    sky::MonthRuleGuard scope("enochA");
     const auto rows = sky::yearList(sky::jdFromCal(2024, 6, 1, 12), kJerusalemLat, kJerusalemLon, "sunday");
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.day < b.day; }));
     struct Expected {
@@ -235,7 +234,7 @@ TEST(Festivals, YearListEnochA2024) {
 // The creation year 3761 BC begins before the epoch (17 April): its list holds the feasts of
 // 364-day year 0 instead of failing.
 TEST(Festivals, YearListOfTheCreationYear) {
-    RuleScope scope("enochA");
+    sky::MonthRuleGuard scope("enochA");
     const int n0w = sky::enochEpoch().N0W;
     const auto rows = sky::yearList(n0w + 100.0, kJerusalemLat, kJerusalemLon, "sunday");
     const auto* passover = rowOf(rows, "passover");
@@ -248,12 +247,12 @@ TEST(Festivals, YearListOfTheCreationYear) {
 
 TEST(Festivals, ErrorsPassThrough) {
     {
-        RuleScope scope("fixed");
+        sky::MonthRuleGuard scope("fixed");
         EXPECT_THROW(sky::festivals(-3800, kJerusalemLat, kJerusalemLon, "sunday"), sky::SkyError);
         EXPECT_THROW(sky::yearList(sky::jdFromCal(-3800, 6, 1), kJerusalemLat, kJerusalemLon, "sunday"),
                      sky::SkyError);
     }
-    RuleScope scope("enochA");
+    sky::MonthRuleGuard scope("enochA");
     try {
         sky::yearList(sky::jdFromCal(-3800, 6, 1), kJerusalemLat, kJerusalemLon, "sunday");
         ADD_FAILURE() << "no error";

@@ -1,5 +1,5 @@
 // Sun and planets from Standish's elements: the Sun at J2000, the order and units of a
-// BodySet, sunOfDate against bodies, and ERFA's planetary theory (Simon et al. 1994,
+// BodySet, sunOfDate and bodyOfDate against bodies, and ERFA's planetary theory (Simon et al. 1994,
 // eraPlan94) as an independent oracle.
 #include "skylib/calendar.h"
 #include "skylib/planets.h"
@@ -67,6 +67,21 @@ TEST(Bodies, SunOfDateEqualsBodiesSun) {
             EXPECT_EQ(s->v.y, alone.v.y) << jd;
             EXPECT_EQ(s->v.z, alone.v.z) << jd;
             EXPECT_EQ(s->dist, alone.dist) << jd;
+        }
+    }
+}
+
+// bodyOfDate is each body of bodies() bit for bit.
+TEST(Bodies, BodyOfDateEqualsBodiesOwn) {
+    for (double jd : {2451545.0, 2460000.25, -1931076.5, 6396758.5}) {
+        const sky::BodySet set = sky::bodies(jd);
+        for (std::size_t b = 0; b < set.b.size(); ++b) {
+            const sky::BodyPosition alone = sky::bodyOfDate(static_cast<sky::Body>(b), jd);
+            EXPECT_EQ(alone.v.x, set.b[b].v.x) << sky::BODY_NAMES[b] << ' ' << jd;
+            EXPECT_EQ(alone.v.y, set.b[b].v.y) << sky::BODY_NAMES[b] << ' ' << jd;
+            EXPECT_EQ(alone.v.z, set.b[b].v.z) << sky::BODY_NAMES[b] << ' ' << jd;
+            EXPECT_EQ(alone.dist, set.b[b].dist) << sky::BODY_NAMES[b] << ' ' << jd;
+            EXPECT_EQ(alone.km, set.b[b].km) << sky::BODY_NAMES[b] << ' ' << jd;
         }
     }
 }

@@ -76,10 +76,11 @@ TEST(RedNight, NoPixelOfASkyPictureIsAnythingButRed) {
     LayerSet layers;
     for (const LayerInfo& L : LAYERS) layers.*L.flag = true;
     layers.dstars = false;
+    FrameBuffers buffers(static_cast<std::size_t>(cat.starCount));
     ViewWide wide;
-    wide.W = 480;
-    wide.H = 320;
-    wide.TRUEBLACK = wide.REDNIGHT = true;
+    wide.width = 480;
+    wide.height = 320;
+    wide.trueBlack = wide.redNight = true;
     struct Case {
         const char* what;
         Proj proj;
@@ -96,7 +97,7 @@ TEST(RedNight, NoPixelOfASkyPictureIsAnythingButRed) {
         st.proj = c.proj;
         st.fov = c.proj == Proj::dome ? 170 : 100;
         st.jdUT = sky::jdFromCal(2024, 3, 25, c.utHours);
-        drawPass(sp, st, layers, wide, cat, vb, {}, {}, 0);
+        drawPass(sp, st, layers, wide, cat, buffers, vb, {}, {}, 0);
         const RedCheck r = checkRed(sp.surface());
         EXPECT_TRUE(r.allRed) << c.what << ": " << r.first.toStdString();
         EXPECT_GT(r.brightest, 150) << c.what << ": the picture shows something";
@@ -106,12 +107,12 @@ TEST(RedNight, NoPixelOfASkyPictureIsAnythingButRed) {
     SkyPainter sp;
     ViewBox vb;
     st.proj = Proj::camera;
-    wide.TRUEBLACK = wide.REDNIGHT = false;
-    drawPass(sp, st, layers, wide, cat, vb, {}, {}, 0);
+    wide.trueBlack = wide.redNight = false;
+    drawPass(sp, st, layers, wide, cat, buffers, vb, {}, {}, 0);
     EXPECT_FALSE(checkRed(sp.surface()).allRed);
     ASSERT_TRUE(sp.startCrossfade(0, 300));
-    wide.TRUEBLACK = wide.REDNIGHT = true;
-    const DrawOutcome out = drawPass(sp, st, layers, wide, cat, vb, {}, {}, 100);
+    wide.trueBlack = wide.redNight = true;
+    const DrawOutcome out = drawPass(sp, st, layers, wide, cat, buffers, vb, {}, {}, 100);
     EXPECT_TRUE(out.again);
     EXPECT_TRUE(checkRed(sp.surface()).allRed) << checkRed(sp.surface()).first.toStdString();
 }

@@ -27,11 +27,12 @@ struct SkyFixture {
     LayerSet layers;
     ViewWide wide;
     SkyFrame fr;
+    std::vector<double> hor;  // the frame's horizon directions
     double lst = 100, lat = 40;
 
     SkyFixture() {
-        wide.W = 400;
-        wide.H = 300;
+        wide.width = 400;
+        wide.height = 300;
         st.proj = Proj::camera;
         st.az = 180;
         st.alt = 45;
@@ -44,10 +45,10 @@ struct SkyFixture {
         const double mags[] = {-1.44, 0.5, 1.9, 3.0, 4.2};
         const double alts[] = {45, 50, 40, 55, 35}, azs[] = {180, 170, 190, 185, 175};
         for (int i = 0; i < 5; ++i) {
-            cat.MAG.push_back(static_cast<float>(mags[i]));
-            cat.CI.push_back(0.0f);
+            cat.mag.push_back(static_cast<float>(mags[i]));
+            cat.ci.push_back(0.0f);
             const sky::Vec3 h = hv(alts[i], azs[i]);
-            cat.HOR.insert(cat.HOR.end(), {h.x, h.y, h.z});
+            hor.insert(hor.end(), {h.x, h.y, h.z});
         }
         cat.names.push_back({0, "Sirius"});
         Figure f;
@@ -91,13 +92,13 @@ struct SkyFixture {
         return {d(ex), d(ey), d(ez)};
     }
     QImage paint(SkyPainter& sp, double nowMs = 0) {
-        QImage img(static_cast<int>(wide.W), static_cast<int>(wide.H), QImage::Format_ARGB32_Premultiplied);
+        QImage img(static_cast<int>(wide.width), static_cast<int>(wide.height), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::magenta);
         ViewBox vb;
-        updateViewBox(vb, wide.W, wide.H);
+        updateViewBox(vb, wide.width, wide.height);
         const Projection proj = makeProjection(st, vb);
         QPainter p(&img);
-        sp.paint(p, {st, layers, wide, cat, fr, proj, nowMs, {}});
+        sp.paint(p, {st, layers, wide, cat, fr, hor, proj, nowMs, {}});
         return img;
     }
     QImage paint() {
@@ -184,7 +185,7 @@ TEST(Twinkle, BetweenTheTwoWavesBounds) {
 TEST(SkyPainter, NightColoursAtTheTopOfTheView) {
     SkyFixture f;
     expectColour(f.paint().pixel(5, 1), 3, 5, 12, 1, "dark blue night");
-    f.wide.TRUEBLACK = true;
+    f.wide.trueBlack = true;
     expectColour(f.paint().pixel(5, 1), 0, 0, 0, 0, "true black");
 }
 
@@ -321,19 +322,19 @@ TEST(SkyPainter, LastPictureCarriesTheLimitInForce) {
     SkyFixture f;
     f.setSun(-10, 0);
     ViewBox vb;
-    updateViewBox(vb, f.wide.W, f.wide.H);
+    updateViewBox(vb, f.wide.width, f.wide.height);
     const Projection proj = makeProjection(f.st, vb);
     QImage img(400, 300, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
     SkyPainter sp;
-    const PaintResult r = sp.paint(p, {f.st, f.layers, f.wide, f.cat, f.fr, proj, 0, {}});
+    const PaintResult r = sp.paint(p, {f.st, f.layers, f.wide, f.cat, f.fr, f.hor, proj, 0, {}});
     EXPECT_NEAR(r.last.lim, 0.31, 0.01);
     EXPECT_TRUE(r.last.stars);
     EXPECT_FALSE(r.again);
     double x, y;
-    EXPECT_TRUE(projIdx(r.last.proj, f.cat.HOR, 0, x, y));
+    EXPECT_TRUE(projIdx(r.last.proj, f.hor, 0, x, y));
     EXPECT_NEAR(x, 200, 1e-6);
-    EXPECT_FALSE(projIdx(r.last.proj, f.cat.HOR, 99, x, y));  // no such star
+    EXPECT_FALSE(projIdx(r.last.proj, f.hor, 99, x, y));  // no such star
 }
 
 TEST(SkyPainter, RenderOnThePoolMatchesPaintingDirectly) {
@@ -342,10 +343,10 @@ TEST(SkyPainter, RenderOnThePoolMatchesPaintingDirectly) {
     f.layers.bodies = true;
     f.wide.dpr = 2;
     ViewBox vb;
-    updateViewBox(vb, f.wide.W, f.wide.H);
+    updateViewBox(vb, f.wide.width, f.wide.height);
     const Projection proj = makeProjection(f.st, vb);
     SkyPainter sp;
-    sp.render({f.st, f.layers, f.wide, f.cat, f.fr, proj, 0, {}});
+    sp.render({f.st, f.layers, f.wide, f.cat, f.fr, f.hor, proj, 0, {}});
     const QImage& surf = sp.surface();
     EXPECT_EQ(surf.size(), QSize(800, 600));
     EXPECT_DOUBLE_EQ(surf.devicePixelRatio(), 2);
@@ -355,10 +356,10 @@ TEST(SkyPainter, RenderOnThePoolMatchesPaintingDirectly) {
     ASSERT_TRUE(sp.startCrossfade(1000, 700));
     f.setSun(30, 0);
     const QImage night = surf.copy();
-    const PaintResult mid = sp.render({f.st, f.layers, f.wide, f.cat, f.fr, proj, 1350, {}});
+    const PaintResult mid = sp.render({f.st, f.layers, f.wide, f.cat, f.fr, f.hor, proj, 1350, {}});
     EXPECT_TRUE(mid.again);
     const QImage faded = sp.surface().copy();
-    const PaintResult end = sp.render({f.st, f.layers, f.wide, f.cat, f.fr, proj, 2000, {}});
+    const PaintResult end = sp.render({f.st, f.layers, f.wide, f.cat, f.fr, f.hor, proj, 2000, {}});
     EXPECT_FALSE(end.again);
     const QImage& day = sp.surface();
     for (QPoint at : {QPoint(10, 100), QPoint(790, 590)})  // near both corners: the copy covers all
@@ -391,7 +392,7 @@ TEST(SkyPainter, PlanetFainterThanTheLimitIsAGhostWithoutName) {
 
     const QImage night = f.paint();
     ViewBox vb;
-    updateViewBox(vb, f.wide.W, f.wide.H);
+    updateViewBox(vb, f.wide.width, f.wide.height);
     double x, y;
     ASSERT_TRUE(makeProjection(f.st, vb).project(mars.h, x, y));
     expectColour(night.pixel(int(x), int(y)), 0xff, 0x8a, 0x5c, 2, "visible Mars");
@@ -424,7 +425,7 @@ struct RedView : DiagramView {
     }
     void paint(QPainter& p, const DiagramScene& s) const override {
         ++painted;
-        if (std::any_cast<int>(s.model) == 7) p.fillRect(QRectF(0, 0, s.W, s.H), Qt::red);
+        if (std::any_cast<int>(s.model) == 7) p.fillRect(QRectF(0, 0, s.width, s.height), Qt::red);
     }
 };
 } // namespace
@@ -435,8 +436,8 @@ TEST(DrawPass, DiagramViewsArePreparedPaintedAndToldTheDateBlock) {
     st.proj = Proj::orbit;
     LayerSet layers;
     ViewWide wide;
-    wide.W = 120;
-    wide.H = 80;
+    wide.width = 120;
+    wide.height = 80;
     ViewBox vb;
     SkyPainter sp;
     const Seams saved = seams();
@@ -448,14 +449,15 @@ TEST(DrawPass, DiagramViewsArePreparedPaintedAndToldTheDateBlock) {
     };
     // No view registered: the background only, and still the date block and the map.
     st.jdUT = 2461055.5;
-    DrawOutcome out = drawPass(sp, st, layers, wide, cat, vb, {}, {}, 0);
+    FrameBuffers buffers;
+    DrawOutcome out = drawPass(sp, st, layers, wide, cat, buffers, vb, {}, {}, 0);
     EXPECT_FALSE(out.last);
     EXPECT_EQ(hud, 1);
     EXPECT_EQ(mapsWithoutProjection, 1);
     auto owned = std::make_unique<RedView>();
     RedView* red = owned.get();
     diagramViews().add(Proj::orbit, std::move(owned));
-    out = drawPass(sp, st, layers, wide, cat, vb, {}, {}, 0);
+    out = drawPass(sp, st, layers, wide, cat, buffers, vb, {}, {}, 0);
     EXPECT_FALSE(out.last);  // nothing to pick in a diagram
     ASSERT_TRUE(out.frame);
     EXPECT_EQ(red->prepared, 1);
@@ -468,21 +470,20 @@ TEST(DrawPass, DiagramViewsArePreparedPaintedAndToldTheDateBlock) {
     // The sky: a frame is computed for the state's moment, the date block told, and the
     // picture can be picked from.
     const std::vector<double> ra = {10, 200}, dec = {20, -30}, pm = {0, 0};
-    cat.S = sky::prepareStars(ra, dec, pm, pm);
-    cat.MAG = {1.0f, 2.0f};
-    cat.CI = {0.5f, 0.5f};
-    cat.vDate.assign(6, 0);
-    cat.HOR.assign(6, 0);
+    cat.starSet = sky::prepareStars(ra, dec, pm, pm);
+    cat.mag = {1.0f, 2.0f};
+    cat.ci = {0.5f, 0.5f};
+    buffers = FrameBuffers(2);
     st.proj = Proj::dome;
     st.jdUT = 2461055.5;
-    out = drawPass(sp, st, layers, wide, cat, vb, {}, {}, 0);
+    out = drawPass(sp, st, layers, wide, cat, buffers, vb, {}, {}, 0);
     ASSERT_TRUE(out.frame);
     EXPECT_EQ(out.frame->jdUT, st.jdUT);
     EXPECT_TRUE(out.last);
     EXPECT_EQ(hud, 3);
     EXPECT_EQ(maps, 3);
     EXPECT_EQ(mapsWithoutProjection, 2);
-    EXPECT_NE(cat.HOR, std::vector<double>(6, 0));  // the horizon buffer was filled
+    EXPECT_NE(buffers.hor, std::vector<double>(6, 0));  // the horizon buffer was filled
     EXPECT_DOUBLE_EQ(vb.cx, 60);
     seams() = saved;
 }

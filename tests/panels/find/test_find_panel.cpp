@@ -27,6 +27,7 @@ constexpr int SIRIUS = 0, DENEB = 5;
 
 struct FindTest : ::testing::Test {
     Catalogue cat = parseCatalogue(fixture::document());
+    FrameBuffers buf{static_cast<std::size_t>(cat.starCount)};
     ViewModel vm;
     QWidget box;
     FindPanel* panel = nullptr;
@@ -49,27 +50,24 @@ struct FindTest : ::testing::Test {
         note = box.findChild<QLabel*>("findnote");
         ASSERT_TRUE(field && list && note) << "find, findres or findnote missing";
         // London, where Deneb never sets; the hour at which Sirius is lowest, in January 2026.
-        vm.state.lat = 51.51;
-        vm.state.lon = -0.13;
-        vm.state.tz = 0;
-        vm.state.jdUT = sky::jdFromCal(2026, 1, 15, 0);
+        vm.setLatLon(51.51, -0.13);
+        vm.setTzKeepUT(0);
+        vm.setJd(sky::jdFromCal(2026, 1, 15, 0));
         for (int h = 0; h < 24; ++h) {
-            const double jd = sky::jdFromCal(2026, 1, 15, h);
-            vm.state.jdUT = jd;
+            vm.setJd(sky::jdFromCal(2026, 1, 15, h));
             if (altOf(SIRIUS) < -30) break;
         }
         ASSERT_LT(altOf(SIRIUS), -30);
-        vm.state.az = 10;
-        vm.state.alt = 20;
+        vm.setLook(10, 20);
         box.show();
         QApplication::setActiveWindow(&box);
         field->setFocus();
     }
 
     sky::AltAz altAzOf(int star) {
-        computeFrame(vm.state, cat.S, cat.vDate, cat.HOR);
+        computeFrame(vm.state(), cat.starSet, buf);
         const std::size_t k = static_cast<std::size_t>(star) * 3;
-        return sky::altAzDeg({cat.HOR[k], cat.HOR[k + 1], cat.HOR[k + 2]});
+        return sky::altAzDeg({buf.hor[k], buf.hor[k + 1], buf.hor[k + 2]});
     }
     double altOf(int star) { return altAzOf(star).alt; }
     QStringList rows() const {
@@ -92,13 +90,13 @@ TEST_F(FindTest, TheListFollowsTheTypingAndEnterTurnsTheViewThere) {
         EXPECT_EQ(list->currentRow(), m[1]);
     }
 
-    vm.state.proj = Proj::orbit;  // a diagram view: the camera takes over to show the sky
+    vm.setProj(Proj::orbit, true, 0);  // a diagram view: the camera takes over to show the sky
     QTest::keyClick(field, Qt::Key_Return);
     const sky::AltAz deneb = altAzOf(DENEB);
     EXPECT_EQ(glides, 1);
-    EXPECT_EQ(vm.state.proj, Proj::camera);
-    EXPECT_NEAR(vm.state.az, deneb.az, 1e-9);
-    EXPECT_NEAR(vm.state.alt, deneb.alt, 1e-9);
+    EXPECT_EQ(vm.state().proj, Proj::camera);
+    EXPECT_NEAR(vm.state().az, deneb.az, 1e-9);
+    EXPECT_NEAR(vm.state().alt, deneb.alt, 1e-9);
     EXPECT_FALSE(list->isVisible());
     EXPECT_FALSE(note->isVisible());
     EXPECT_EQ(field->text(), "Deneb");
@@ -117,8 +115,8 @@ TEST_F(FindTest, AnObjectBelowTheHorizonSaysWhenItRisesAndTheViewStays) {
     QTest::keyClicks(field, "sirius");
     QTest::keyClick(field, Qt::Key_Enter);
     EXPECT_EQ(glides, 0);
-    EXPECT_EQ(vm.state.az, 10);
-    EXPECT_EQ(vm.state.alt, 20);
+    EXPECT_EQ(vm.state().az, 10);
+    EXPECT_EQ(vm.state().alt, 20);
     ASSERT_TRUE(note->isVisible());
     EXPECT_TRUE(note->text().startsWith("Sirius is below the horizon now: it rises at ")) << note->text().toStdString();
 

@@ -136,27 +136,27 @@ TEST(TvLayoutSwitch, ListKeyStateAndStoredValue) {
     auto* list = new QComboBox(&window);
     TvLayout tv(&window, list, &store);
     std::vector<std::pair<double, bool>> scales;
-    tv.onScale = [&](double K, bool first) { scales.emplace_back(K, first); };
+    tv.onScale = [&](double scale, bool first) { scales.emplace_back(scale, first); };
 
     tv.start(false);
     EXPECT_FALSE(tv.on());
-    EXPECT_DOUBLE_EQ(tv.K(), 1);
+    EXPECT_DOUBLE_EQ(tv.scale(), 1);
     EXPECT_FALSE(store.get("tv"));  // the start does not store
 
     tv.toggle();
     EXPECT_TRUE(tv.on());
-    EXPECT_DOUBLE_EQ(tv.K(), 1.5);
+    EXPECT_DOUBLE_EQ(tv.scale(), 1.5);
     EXPECT_EQ(list->currentIndex(), 1);
     EXPECT_EQ(store.get("tv"), "1");
 
     window.resize(4000, 2250);  // recomputed, not stored again
     store.set("tv", "marker");
     QApplication::sendPostedEvents();
-    EXPECT_DOUBLE_EQ(tv.K(), 3);
+    EXPECT_DOUBLE_EQ(tv.scale(), 3);
     EXPECT_EQ(store.get("tv"), "marker");
 
     tv.setTV(false, true);
-    EXPECT_DOUBLE_EQ(tv.K(), 1);
+    EXPECT_DOUBLE_EQ(tv.scale(), 1);
     EXPECT_EQ(store.get("tv"), "0");
     ASSERT_FALSE(scales.empty());
     EXPECT_TRUE(scales.front().second);  // the start's scale comes without a re-layout

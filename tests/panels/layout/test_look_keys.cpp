@@ -66,9 +66,7 @@ struct LookKeysTest : ::testing::Test {
                      },
                      &window);
         sky->pointerDown.add(0, [this] { ++presses; });
-        vm.state.az = 30;
-        vm.state.alt = 45;
-        vm.state.fov = 100;
+        vm.setLook(30, 45, 100);
         window.resize(800, 500);
         window.show();
         QApplication::setActiveWindow(&window);
@@ -80,48 +78,48 @@ struct LookKeysTest : ::testing::Test {
 
 TEST_F(LookKeysTest, ZoomRaiseLowerAndHome) {
     QTest::keyClick(sky, Qt::Key_Plus);
-    EXPECT_DOUBLE_EQ(vm.state.fov, wheelFov(100, -WHEEL_NOTCH_PX));
+    EXPECT_DOUBLE_EQ(vm.state().fov, wheelFov(100, -WHEEL_NOTCH_PX));
     QTest::keyClick(sky, Qt::Key_Minus);
-    EXPECT_NEAR(vm.state.fov, 100, 1e-9);
+    EXPECT_NEAR(vm.state().fov, 100, 1e-9);
     QTest::keyClick(sky, Qt::Key_Up);
-    EXPECT_NEAR(vm.state.alt, 55, 1e-9);  // a tenth of the field
+    EXPECT_NEAR(vm.state().alt, 55, 1e-9);  // a tenth of the field
     QTest::keyClick(sky, Qt::Key_Down);
     QTest::keyClick(sky, Qt::Key_Down);
-    EXPECT_NEAR(vm.state.alt, 35, 1e-9);
-    vm.state.alt = 86;
+    EXPECT_NEAR(vm.state().alt, 35, 1e-9);
+    vm.setLook(vm.state().az, 86);
     QTest::keyClick(sky, Qt::Key_Up);
-    EXPECT_EQ(vm.state.alt, 90);
+    EXPECT_EQ(vm.state().alt, 90);
     EXPECT_EQ(presses, 6);  // each stops a running glide, as a wheel turn does
 
-    vm.state.fov = 40;
+    vm.setFov(40);
     QTest::keyClick(sky, Qt::Key_Home);
     EXPECT_EQ(glides, 1);
-    EXPECT_EQ(vm.state.az, HOME_AZ);
-    EXPECT_EQ(vm.state.alt, HOME_ALT);
-    EXPECT_EQ(vm.state.fov, HOME_FOV);
+    EXPECT_EQ(vm.state().az, HOME_AZ);
+    EXPECT_EQ(vm.state().alt, HOME_ALT);
+    EXPECT_EQ(vm.state().fov, HOME_FOV);
 }
 
 TEST_F(LookKeysTest, LeftToTextFieldsOtherViewsAndTheStory) {
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Plus);
     EXPECT_EQ(field->text(), "+");
-    EXPECT_EQ(vm.state.fov, 100);
+    EXPECT_EQ(vm.state().fov, 100);
 
     // A focused slider does not also move.
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_Up);
-    EXPECT_NEAR(vm.state.alt, 55, 1e-9);
+    EXPECT_NEAR(vm.state().alt, 55, 1e-9);
     EXPECT_EQ(slider->value(), 50);
 
-    vm.state.proj = Proj::dome;
+    vm.setProj(Proj::dome, true, 0);
     sky->setFocus();
     QTest::keyClick(sky, Qt::Key_Up);
     QTest::keyClick(sky, Qt::Key_Home);
-    EXPECT_NEAR(vm.state.alt, 55, 1e-9);
-    EXPECT_EQ(vm.state.az, 30);
+    EXPECT_NEAR(vm.state().alt, 55, 1e-9);
+    EXPECT_EQ(vm.state().az, 30);
 
-    vm.state.proj = Proj::camera;
+    vm.setProj(Proj::camera, true, 0);
     sky->pointerBlocked.add(0, [] { return true; });  // the story holds the view
     QTest::keyClick(sky, Qt::Key_Minus);
-    EXPECT_EQ(vm.state.fov, 100);
+    EXPECT_EQ(vm.state().fov, 100);
 }

@@ -67,8 +67,8 @@ TEST_F(PlacesTest, ArrowsWrapAndEnterPicksTheHighlightedTown) {
     QTest::keyClick(psearch, Qt::Key_Down);
     EXPECT_EQ(pres->currentRow(), 1);
     QTest::keyClick(psearch, Qt::Key_Return);
-    EXPECT_EQ(vm.state.zone, "America/Los_Angeles");
-    EXPECT_EQ(vm.state.lat, 34.05);
+    EXPECT_EQ(vm.state().zone, "America/Los_Angeles");
+    EXPECT_EQ(vm.state().lat, 34.05);
     EXPECT_EQ(psearch->text(), "Los Angeles, California, United States");
     EXPECT_TRUE(pres->isHidden());
     EXPECT_TRUE(pnote->text().startsWith("Los Angeles, California, United States: 34.05°, \u2212118.24°, clock "
@@ -82,5 +82,5 @@ TEST_F(PlacesTest, NoMatchNotesAndEnterExplainsTheOnlineLookup) {
     EXPECT_TRUE(pnote->text().endsWith("under Latitude and Longitude."));
     QTest::keyClick(psearch, Qt::Key_Return);
     EXPECT_EQ(pnote->text(), ONLINE_ONLY_NOTE);
-    EXPECT_FALSE(vm.state.zone);
+    EXPECT_FALSE(vm.state().zone);
 }

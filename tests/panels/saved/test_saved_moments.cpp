@@ -107,9 +107,58 @@ TEST(SavedList, LoadingDropsEntriesWithoutFiniteLatLonAndJd) {
              Case{"null lon", std::string(R"([{"lat":1,"lon":null,"jd":2451545}])"), 0},
              Case{"non-objects among good ones",
                   std::string(R"([1,"x",null,{"lat":1,"lon":2,"jd":2451545},{"lat":3,"lon":4,"jd":2451546}])"), 2},
+             Case{"cut inside the second entry", std::string(R"([{"lat":1,"lon":2,"jd":2451545},{"lat":3,"lo)"), 1},
+             Case{"damaged after two entries",
+                  std::string(R"([{"lat":1,"lon":2,"jd":2451545},{"lat":3,"lon":4,"jd":2451546},}x{"lat":5}])"), 2},
          }) {
         EXPECT_EQ(SavedList::fromJson(c.text).size(), c.kept) << c.what;
     }
+}
+
+// A stored moment outside what can be shown is dropped and counted; a date of 1e12 once ended
+// the program at the click on its row. View fields are brought into range instead.
+TEST(SavedList, OutOfRangeMomentsAreDroppedAndCounted) {
+    const auto entry = [](const std::string& fields) {
+        return std::optional<std::string>("[{\"name\":\"m\"," + fields + "}]");
+    };
+    struct Case {
+        const char* what;
+        std::string fields;
+        bool kept;
+    };
+    const std::string place = R"("lat":31.78,"lon":35.22,)";
+    const Case cases[] = {
+        {"a date of 1e12", place + R"("jd":1e12)", false},
+        {"a date of -1e12", place + R"("jd":-1e12)", false},
+        {"the first moment shown (13001 BC)", place + R"("jd":-3027192.5)", true},
+        {"a day before it", place + R"("jd":-3027193.5)", false},
+        {"the end of AD 12800", place + R"("jd":6396529.5)", true},
+        {"a day after it", place + R"("jd":6396530.5)", false},
+        {"latitude 90.5", R"("lat":90.5,"lon":0,"jd":2451545)", false},
+        {"latitude -90", R"("lat":-90,"lon":0,"jd":2451545)", true},
+        {"longitude 181", R"("lat":0,"lon":181,"jd":2451545)", false},
+        {"longitude -180", R"("lat":0,"lon":-180,"jd":2451545)", true},
+        {"offset +15 h", place + R"("jd":2451545,"tz":15)", false},
+        {"offset -1e300 h", place + R"("jd":2451545,"tz":-1e300)", false},
+        {"offsets -12 h and +14 h", place + R"("jd":2451545,"tz":-12)", true},
+        {"offset +14 h", place + R"("jd":2451545,"tz":14)", true},
+    };
+    for (const Case& c : cases) {
+        const SavedList l = SavedList::fromJson(entry(c.fields));
+        EXPECT_EQ(l.size(), c.kept ? 1u : 0u) << c.what;
+        EXPECT_EQ(l.dropped(), c.kept ? 0u : 1u) << c.what;
+    }
+
+    const SavedList view = SavedList::fromJson(entry(place + R"("jd":2451545,"az":-90,"alt":100,"fov":500)"));
+    ASSERT_EQ(view.size(), 1u);
+    EXPECT_DOUBLE_EQ(view[0].az, 270);
+    EXPECT_DOUBLE_EQ(view[0].alt, 90);
+    EXPECT_DOUBLE_EQ(view[0].fov, 170);
+
+    const SavedList mixed = SavedList::fromJson(std::string(
+        R"([{"lat":1,"lon":2,"jd":2451545},{"lat":1,"lon":2,"jd":1e12},7,{"lat":1},{"lat":3,"lon":4,"jd":2451546}])"));
+    EXPECT_EQ(mixed.size(), 2u);
+    EXPECT_EQ(mixed.dropped(), 3u);
 }
 
 TEST(SavedList, WhenTextReadsDayMonthYearAndClock) {
@@ -165,7 +214,8 @@ TEST(StoryCarryOver, DefaultsAndWhatIsLeftAlone) {
         EXPECT_DOUBLE_EQ(l[0].lat, 0);  // unreadable
         EXPECT_NEAR(l[0].jd, sky::jdFromCal(-1, 6, 17, 20), 1e-9);
     }
-    for (const char* story : {R"({"on":true})", R"({"birth":"17 May 1990"})", "not json", R"([1,2])"}) {
+    for (const char* story : {R"({"on":true})", R"({"birth":"17 May 1990"})", "not json", R"([1,2])",
+                              R"({"on":true,"birth":"99999-1-1"})"}) {
         SavedList l;
         EXPECT_FALSE(l.carryOverStory(std::string(story))) << story;
         EXPECT_EQ(l.size(), 0u) << story;

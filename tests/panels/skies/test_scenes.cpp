@@ -80,15 +80,15 @@ TEST(SceneCount, CountsStarsAboveTheHorizonToTheLimitWithSeparators) {
 namespace {
 struct ApplyFixture {
     Catalogue cat;  // no stars: the bodies alone
+    FrameBuffers buffers;
     ViewModel vm;
     std::vector<SceneGroup> groups = builtinSceneGroups(fileNotes());
     ApplyFixture() {
-        vm.state.proj = Proj::camera;
-        vm.state.fov = 77;
-        vm.state.lim = 5.1;
-        vm.layers.grid = true;
-        vm.state.playing = true;
-        vm.state.dir = -1;
+        vm.setProj(Proj::camera, true, 0);
+        vm.setFov(77);
+        vm.setLim(5.1);
+        vm.setLayer(&LayerSet::grid, true);
+        vm.setPlay(true, -1);
     }
 };
 } // namespace
@@ -97,8 +97,8 @@ TEST(ApplyScenario, WithoutOwnFramingKeepsTheUsersViewButSetsPlaceTimeAndHeading
     ApplyFixture f;
     f.vm.ownFrame = false;
     const Scene& abraham = byTitle(f.groups, "Abraham");
-    applyScenarioObj(f.vm, f.cat, abraham);
-    const ViewState& s = f.vm.state;
+    applyScenarioObj(f.vm, abraham);
+    const ViewState& s = f.vm.state();
     EXPECT_TRUE(f.vm.placeFromScene);
     EXPECT_EQ(f.vm.places[f.vm.placeIndex].label, "Hebron");
     EXPECT_DOUBLE_EQ(s.lat, 31.53);
@@ -107,7 +107,7 @@ TEST(ApplyScenario, WithoutOwnFramingKeepsTheUsersViewButSetsPlaceTimeAndHeading
     EXPECT_EQ(s.proj, Proj::camera);
     EXPECT_DOUBLE_EQ(s.fov, 77);
     EXPECT_DOUBLE_EQ(s.lim, 5.1);
-    EXPECT_TRUE(f.vm.layers.grid);
+    EXPECT_TRUE(f.vm.layers().grid);
     EXPECT_DOUBLE_EQ(s.az, 0);
     EXPECT_DOUBLE_EQ(s.alt, 90);
     EXPECT_FALSE(s.playing);
@@ -119,27 +119,27 @@ TEST(ApplyScenario, WithoutOwnFramingKeepsTheUsersViewButSetsPlaceTimeAndHeading
 TEST(ApplyScenario, WithOwnFramingTakesTheScenesViewLimitAndLayers) {
     ApplyFixture f;
     f.vm.ownFrame = true;
-    applyScenarioObj(f.vm, f.cat, byTitle(f.groups, "Abraham"));
-    EXPECT_EQ(f.vm.state.proj, Proj::dome);
-    EXPECT_DOUBLE_EQ(f.vm.state.fov, 170);
-    EXPECT_DOUBLE_EQ(f.vm.state.lim, 6.4);
-    EXPECT_FALSE(f.vm.layers.grid);  // back to the defaults ...
-    EXPECT_FALSE(f.vm.layers.names); // ... with the scene's changes laid over
-    EXPECT_TRUE(f.vm.layers.stars);
+    applyScenarioObj(f.vm, byTitle(f.groups, "Abraham"));
+    EXPECT_EQ(f.vm.state().proj, Proj::dome);
+    EXPECT_DOUBLE_EQ(f.vm.state().fov, 170);
+    EXPECT_DOUBLE_EQ(f.vm.state().lim, 6.4);
+    EXPECT_FALSE(f.vm.layers().grid);  // back to the defaults ...
+    EXPECT_FALSE(f.vm.layers().names); // ... with the scene's changes laid over
+    EXPECT_TRUE(f.vm.layers().stars);
 
-    applyScenarioObj(f.vm, f.cat, byTitle(f.groups, "Orion's belt"));
-    EXPECT_DOUBLE_EQ(f.vm.state.lim, 4.5);  // a scene that names no limit
-    EXPECT_TRUE(f.vm.layers.names);
-    EXPECT_EQ(f.vm.state.tzmode, TzMode::clock);
+    applyScenarioObj(f.vm, byTitle(f.groups, "Orion's belt"));
+    EXPECT_DOUBLE_EQ(f.vm.state().lim, 4.5);  // a scene that names no limit
+    EXPECT_TRUE(f.vm.layers().names);
+    EXPECT_EQ(f.vm.state().tzmode, TzMode::clock);
 }
 
 TEST(ApplyScenario, AViewThisBuildCannotDrawFallsBackToTheCamera) {
     ApplyFixture f;
     f.vm.ownFrame = true;
-    applyScenarioObj(f.vm, f.cat, byTitle(f.groups, "The Nativity"));
+    applyScenarioObj(f.vm, byTitle(f.groups, "The Nativity"));
     const auto offered = f.vm.offeredViews();
     const bool wheel = std::find(offered.begin(), offered.end(), Proj::wheel) != offered.end();
-    EXPECT_EQ(f.vm.state.proj, wheel ? Proj::wheel : Proj::camera);
+    EXPECT_EQ(f.vm.state().proj, wheel ? Proj::wheel : Proj::camera);
 }
 
 TEST(ApplyScenario, AFaceSceneAimsAtItsBodyWithAltitudeClamped) {
@@ -147,36 +147,36 @@ TEST(ApplyScenario, AFaceSceneAimsAtItsBodyWithAltitudeClamped) {
     for (bool own : {false, true}) {
         f.vm.ownFrame = own;
         const Scene& magi = byTitle(f.groups, "Magi: Jupiter and Saturn");
-        applyScenarioObj(f.vm, f.cat, magi);
-        const SkyFrame fr = computeFrame(f.vm.state, f.cat.S, f.cat.vDate, f.cat.HOR);
+        applyScenarioObj(f.vm, magi);
+        const SkyFrame fr = computeFrame(f.vm.state(), f.cat.starSet, f.buffers);
         const BodyRec* j = fr.bodies.find("Jupiter");
         ASSERT_NE(j, nullptr);
-        EXPECT_NEAR(f.vm.state.az, j->az, 1e-9);
-        EXPECT_NEAR(f.vm.state.alt, std::clamp(j->alt, 2.0, 88.0), 1e-9);
+        EXPECT_NEAR(f.vm.state().az, j->az, 1e-9);
+        EXPECT_NEAR(f.vm.state().alt, std::clamp(j->alt, 2.0, 88.0), 1e-9);
     }
 }
 
 TEST(ApplyScenario, TheCardCountsToTheScenesLimitOrTheUsers) {
     ApplyFixture f;
     // Three stars straight overhead at magnitudes 3, 5 and 6.3; and one far below.
-    f.cat.MAG = {3.0f, 5.0f, 6.3f, 1.0f};
-    f.cat.S.n = 0;  // the frame moves no stars; HOR is what the count reads
+    f.cat.mag = {3.0f, 5.0f, 6.3f, 1.0f};
+    f.cat.starSet.n = 0;  // the frame moves no stars; the horizon buffer is what the count reads
     const Scene& abraham = byTitle(f.groups, "Abraham");
     auto cardWith = [&](bool own) {
         f.vm.ownFrame = own;
-        applyScenarioObj(f.vm, f.cat, abraham);
-        f.cat.HOR = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, -1};
+        applyScenarioObj(f.vm, abraham);
+        f.buffers.hor = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, -1};
         Scene sc = abraham;
         sc.note = "{{count}} stars";
         std::optional<SceneCard> card;
-        // computeFrame leaves HOR alone when there are no prepared stars.
-        card = sceneCard(f.vm, f.cat, sc);
+        // computeFrame leaves the buffers alone when there are no prepared stars.
+        card = sceneCard(f.vm, f.cat, f.buffers, sc);
         return card;
     };
     const auto own = cardWith(true);
     ASSERT_TRUE(own);
     EXPECT_EQ(own->note, "3 stars");  // limit 6.4
-    f.vm.state.lim = 4.5;
+    f.vm.setLim(4.5);
     const auto user = cardWith(false);
     EXPECT_EQ(user->note, "1 stars");  // the user's limit stays 4.5
     EXPECT_EQ(user->status, "Date unknown: an illustrative night");
@@ -184,5 +184,5 @@ TEST(ApplyScenario, TheCardCountsToTheScenesLimitOrTheUsers) {
 
     Scene silent = abraham;
     silent.note.clear();
-    EXPECT_FALSE(sceneCard(f.vm, f.cat, silent));
+    EXPECT_FALSE(sceneCard(f.vm, f.cat, f.buffers, silent));
 }

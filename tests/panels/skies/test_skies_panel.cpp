@@ -51,7 +51,7 @@ struct PanelFixture {
         stage->setMinimumSize(800, 600);
         lay->addWidget(side);
         lay->addWidget(stage);
-        vm.vw.reduceMotion = true;  // jumps land at once
+        vm.setReduceMotion(true);  // jumps land at once
     }
     SceneNotes notes = [] {
         QFile file(CAELORA_SCENE_NOTES);
@@ -110,6 +110,7 @@ TEST(SkiesPanel, SavingRenamingTaggingAndRemovingAreStoredAtOnce) {
     for (std::size_t i = 1; i < SAVED_MAX; ++i) saved->list().insertFront(saved->list()[0]);
     ASSERT_EQ(saved->list().size(), SAVED_MAX);
     saved->list().rename(SAVED_MAX - 1, "the oldest");
+    saved->save();  // changes made through list() are stored whole
     QTest::mouseClick(named<QPushButton>(f.window, "savebtn"), Qt::LeftButton);  // the 201st
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(saved->list().size(), SAVED_MAX);
@@ -155,6 +156,31 @@ TEST(SkiesPanel, AnUnreadableSavedListStartsEmpty) {
     f.store.set("saved", "{not a list");
     f.build();
     EXPECT_EQ(f.skies->saved()->list().size(), 0u);
+}
+
+// A stored moment far outside the dates shown is left out, the list says how many, and the
+// row that is left travels without failing.
+TEST(SkiesPanel, MomentsOutOfRangeAreLeftOutAndCounted) {
+    PanelFixture f;
+    f.store.set("saved", R"([{"name":"Far future","lat":31.78,"lon":35.22,"jd":1e12},)"
+                         R"({"name":"Jerusalem","lat":31.78,"lon":35.22,"jd":1733204.25},)"
+                         R"({"name":"Nowhere","lat":95,"lon":35.22,"jd":1733204.25}])");
+    f.build();
+    SavedView* saved = f.skies->saved();
+    ASSERT_EQ(saved->list().size(), 1u);
+    EXPECT_EQ(saved->list()[0].name, "Jerusalem");
+    auto* note = named<QLabel>(f.window, "savednote");
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), "2 saved moments were left out because their dates, places or time offsets are out of "
+                            "range (dates run from 13,001 BC to AD 12,800).");
+    EXPECT_EQ(droppedNote(1), "1 saved moment was left out because its date, place or time offset is out of range "
+                              "(dates run from 13,001 BC to AD 12,800).");
+
+    auto* row = named<QWidget>(f.window, "saved_0");
+    row->setFocus();
+    QTest::keyClick(row, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(f.vm.state().jdUT, 1733204.25);
+    EXPECT_NO_THROW(f.vm.getLocal());
 }
 
 TEST(SavePicture, WritesAPngThroughSaveDownloadAndSaysWhere) {
