@@ -50,7 +50,7 @@ SkyApp::SkyApp(const Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(
     keys_ = new KeyFilter(window_.get(), *vm_, *controls_);
     // The pinned star card closes last: anything over it goes first.
     keys_->escape.add(order::starCard, [this] {
-        if (!sky_->pinnedStar()) return false;
+        if (!sky_->pinnedStar() && !sky_->pinnedBody()) return false;
         sky_->unpin();
         return true;
     });
