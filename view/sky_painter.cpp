@@ -141,6 +141,9 @@ PaintResult SkyPainter::paint(QPainter& p, const SkyScene& s) {
     p.save();
     p.setOpacity(1);
 
+    names_.clear();
+    asks_.clear();
+    baseline_.clear();
     paintSky(c, s, L, sunAlt);
     const double lim = starLimit(s.state.lim, sunAlt, L.dstars);
     if (L.stars) paintStars(c, s, L, lim);
@@ -166,6 +169,7 @@ PaintResult SkyPainter::paint(QPainter& p, const SkyScene& s) {
     if (L.bodies) paintBodies(c, s, L, lim, calm);
     else
         for (auto& t : trails_) t.clear();
+    paintLabels(c, s, L);
     paintGround(c, s);
     if (L.ruler) paintRuler(c, s);
     if (L.tape && s.proj.kind == Projection::Kind::camera) drawTape(c, s.state.az, s.state.fov);
