@@ -133,7 +133,9 @@ QString bodyCardHtml(const BodyFacts& f, const ViewState& s) {
                                         : QStringLiteral("does not rise");
     const QString set = f.riseSet.set ? "sets " + QString::fromStdString(localClock(s, *f.riseSet.set))
                                       : QStringLiteral("does not set");
-    h += "<div>" + rise + " · " + set + " " + tag(f.riseSet.rise && f.riseSet.set ? "next" : "within two days") + "</div>";
+    // The search looks two days ahead: a missing event says so.
+    const QString window = f.riseSet.rise && f.riseSet.set ? QString() : " " + tag("within two days");
+    h += "<div>" + rise + " · " + set + window + "</div>";
     return h;
 }
 
