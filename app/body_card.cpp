@@ -4,6 +4,7 @@
 #include "sky/ecliptic.h"
 #include "sky/find_aim.h"
 #include "sky/frame.h"
+#include "sky/local_time.h"
 #include "skylib/calendar.h"
 #include "skylib/stars.h"
 #include "skylib/types.h"
@@ -41,6 +42,17 @@ QString kmText(double km) {
     QString digits = QString::number(std::llround(km));
     for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, QChar(0x202f));
     return digits;
+}
+
+// The local day number of a moment on the view's clock.
+long localDay(const ViewState& s, double jdUT) { return std::lround(std::floor(jdUT + 0.5 + tzOffsetH(s, jdUT) / 24)); }
+
+// "19:42" on the day shown, "tomorrow 19:42" on the next, "in 2 days, 00:10" after it.
+QString whenText(const ViewState& s, double jdUT) {
+    const QString clock = QString::fromStdString(localClock(s, jdUT));
+    const long days = localDay(s, jdUT) - localDay(s, s.jdUT);
+    if (days <= 0) return clock;
+    return days == 1 ? "tomorrow " + clock : "in " + QString::number(days) + " days, " + clock;
 }
 
 } // namespace
@@ -129,10 +141,8 @@ QString bodyCardHtml(const BodyFacts& f, const ViewState& s) {
              " " + tag(QString::fromLatin1(sky::getMonthRule().data(), static_cast<qsizetype>(sky::getMonthRule().size()))) +
              "</div>";
 
-    const QString rise = f.riseSet.rise ? "rises " + QString::fromStdString(localClock(s, *f.riseSet.rise))
-                                        : QStringLiteral("does not rise");
-    const QString set = f.riseSet.set ? "sets " + QString::fromStdString(localClock(s, *f.riseSet.set))
-                                      : QStringLiteral("does not set");
+    const QString rise = f.riseSet.rise ? "rises " + whenText(s, *f.riseSet.rise) : QStringLiteral("does not rise");
+    const QString set = f.riseSet.set ? "sets " + whenText(s, *f.riseSet.set) : QStringLiteral("does not set");
     // The search looks two days ahead: a missing event says so.
     const QString window = f.riseSet.rise && f.riseSet.set ? QString() : " " + tag("within two days");
     h += "<div>" + rise + " · " + set + window + "</div>";
