@@ -249,6 +249,9 @@ void Controls::buildWays(SidePanel& panel) {
     night_ = named(new QComboBox, "night");
     night_->addItem("Dark blue", "normal");
     night_->addItem("True black", "black");
+    night_->addItem("Red", "red");
+    night_->setItemData(2, "Deep red on black, for use at the telescope: it keeps the eyes dark-adapted",
+                        Qt::ToolTipRole);
     panel.slot("night")->addLayout(captionedRow(caption("Night", night_), growing(night_)));
 
     fov_ = slider("fov", 15, 170);
@@ -266,7 +269,9 @@ void Controls::buildWays(SidePanel& panel) {
     connect(night_, &QComboBox::activated, this, [this](int i) {
         if (syncing_) return;
         vm_.requestCrossfade(300);
-        vm_.setNight(i == 1);
+        const QString v = night_->itemData(i).toString();
+        if (v == "red") vm_.setNightRed(true);
+        else vm_.setNight(v == "black");
     });
     connect(fov_, &QSlider::valueChanged, this, [this](int v) {
         if (!syncing_) vm_.setFov(v);

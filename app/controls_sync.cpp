@@ -60,7 +60,7 @@ void Controls::syncControls(bool force) {
     if (mayWrite(proj_, force) && pi >= 0) proj_->setCurrentIndex(pi);
     wheelRows_->setVisible(s.proj == Proj::wheel);
     viewnote_->setVisible(isDiagram(s.proj));
-    if (mayWrite(night_, force)) night_->setCurrentIndex(vm_.wide().trueBlack ? 1 : 0);
+    if (mayWrite(night_, force)) night_->setCurrentIndex(vm_.wide().redNight ? 2 : vm_.wide().trueBlack ? 1 : 0);
     fovl_->setText(QString::number(std::lround(s.fov)) + QStringLiteral("°"));
     if (!fov_->isSliderDown()) setSlider(fov_, static_cast<int>(std::lround(s.fov)));
     liml_->setText(QString::fromUtf8(darknessLabel(s.lim).data()));

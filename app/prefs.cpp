@@ -9,7 +9,7 @@
 namespace caelora {
 
 std::string prefsNow(const ViewState& s, const LayerSet& layers, std::optional<double> prefFov,
-                     bool ownFrame, bool trueBlack) {
+                     bool ownFrame, bool trueBlack, bool red) {
     QJsonObject o;
     o.insert("proj", QString::fromUtf8(projName(s.proj).data(), projName(s.proj).size()));
     QJsonObject lo;
@@ -23,7 +23,8 @@ std::string prefsNow(const ViewState& s, const LayerSet& layers, std::optional<d
     else if (prefFov)
         o.insert("fov", *prefFov);
     o.insert("own", ownFrame);
-    o.insert("black", trueBlack);
+    o.insert("black", trueBlack || red);
+    if (red) o.insert("red", true);
     return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
 }
 
@@ -61,6 +62,7 @@ std::optional<PrefsRestore> parsePrefs(const std::string& json, std::span<const 
     }
     if (o.value("own").isBool()) r.own = o.value("own").toBool();
     if (o.value("black").isBool()) r.black = o.value("black").toBool();
+    if (o.value("red").isBool()) r.red = o.value("red").toBool();
     if (o.value("proj").isString()) {
         const auto p = projFromName(o.value("proj").toString().toStdString());
         if (p && *p != Proj::camera && std::find(offered.begin(), offered.end(), *p) != offered.end())

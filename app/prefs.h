@@ -15,8 +15,10 @@ namespace caelora {
 
 // The record of the present choices as compact JSON text. In the camera `fov` is the
 // field rounded to a degree; in other views it is prefFov, or absent.
+// `red` (the night setting "Red") is written only when on, beside `black`, so that a record
+// without it reads as before, and a program that does not know it shows "True black".
 std::string prefsNow(const ViewState& s, const LayerSet& layers, std::optional<double> prefFov,
-                     bool ownFrame, bool trueBlack);
+                     bool ownFrame, bool trueBlack, bool red = false);
 
 // The field a prefs text carries, if any (prefsTick copies it into prefFov).
 std::optional<double> prefsFov(const std::string& json);
@@ -29,6 +31,7 @@ struct PrefsRestore {
     std::optional<double> fov;     // 15 .. 170
     std::optional<bool> own;
     std::optional<bool> black;
+    std::optional<bool> red;       // "Red"; absent in records written before it existed
     std::optional<Proj> proj;      // a view other than the camera that the View list offers
 };
 

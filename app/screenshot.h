@@ -26,6 +26,7 @@ struct ShotOptions {
     std::vector<std::pair<std::string, bool>> layers;
     std::vector<QString> open;         // panel sections to open, by id ("timessec")
     std::optional<std::string> monthRule;  // the calendar's month rule ("observed", "fixed" ...)
+    bool caption = false;              // draw where and when in a corner of the sky
 };
 
 // Applies the options after the start-up sequence; an error text when a value cannot be

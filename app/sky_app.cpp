@@ -9,6 +9,7 @@
 #include "sky/local_time.h"
 #include "app/main_window.h"
 #include "app/reduce_motion.h"
+#include "app/red_night_widgets.h"
 #include "app/side_panel.h"
 #include "app/sky_focus.h"
 #include "app/sky_view.h"
@@ -49,18 +50,22 @@ SkyApp::SkyApp(const Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(
     keys_ = new KeyFilter(window_.get(), *vm_, *controls_);
     // The pinned star card closes last: anything over it goes first.
     keys_->escape.add(order::starCard, [this] {
-        if (!sky_->pinnedStar()) return false;
+        if (!sky_->pinnedStar() && !sky_->pinnedBody()) return false;
         sky_->unpin();
         return true;
     });
     boundary_ = new ErrorBoundary(*vm_, this);
     connect(boundary_, &ErrorBoundary::failed, this, &SkyApp::showStatus);
     focus_ = new SkyFocus(sky_, this);
-    connect(vm_.get(), &ViewModel::syncRequested, this, [this] {
-        if (vm_->wide().trueBlack != trueBlackShown_) {
-            trueBlackShown_ = vm_->wide().trueBlack;
-            setTrueBlackStyle(window_.get(), trueBlackShown_);
-        }
+    auto* redWidgets = new RedNightWidgets(window_.get(), sky_, this);
+    connect(vm_.get(), &ViewModel::syncRequested, this, [this, redWidgets] {
+        const NightStyle style = vm_->wide().redNight ? NightStyle::red
+                                 : vm_->wide().trueBlack ? NightStyle::black
+                                                         : NightStyle::blue;
+        if (style == nightShown_) return;
+        nightShown_ = style;
+        setNightStyle(window_.get(), style);
+        redWidgets->set(style == NightStyle::red);
     });
     buildPanelExtras();
     // A section's content may be drawn from the frame (the map, the counts): draw again.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/extensions.h"
+#include "view/theme.h"
 #include "app/feature_links.h"
 
 #include <QObject>
@@ -98,7 +99,7 @@ private:
     Controls* controls_ = nullptr;
     KeyFilter* keys_ = nullptr;
     SkyFocus* focus_ = nullptr;
-    bool trueBlackShown_ = false;
+    NightStyle nightShown_ = NightStyle::blue;
     Services services_;
     VerseLinks verses_;  // provided to every feature
     ErrorBoundary* boundary_ = nullptr;

@@ -6,6 +6,7 @@
 #include "view/pointer.h"
 #include "app/star_card.h"
 #include "app/view_model.h"
+#include "data/designations.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,6 +27,7 @@ SkyView::SkyView(ViewModel& vm, const Catalogue& cat, FrameLoop& loop, QWidget* 
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);  // the transport keys act while the sky has the keyboard
     setMinimumSize(200, 150);
+    designations_ = designationTexts(embeddedDesignations(cat.starCount), cat.starCount);
     card_ = new StarCard(this);
     connect(card_, &StarCard::closeClicked, this, &SkyView::unpin);
     hoverTimer_.setSingleShot(true);
@@ -78,6 +80,13 @@ const CurrentFrame& SkyView::currentFrame() {
     return current_;
 }
 
+namespace {
+std::string_view designationOf(const std::vector<std::string>& table, int i) {
+    return i >= 0 && static_cast<std::size_t>(i) < table.size() ? std::string_view(table[static_cast<std::size_t>(i)])
+                                                                 : std::string_view();
+}
+} // namespace
+
 QPointF SkyView::layoutPos(QPointF p) const { return p / vm_.wide().uiScale; }
 
 // ---- the star card -------------------------------------------------------------------------
@@ -85,7 +94,21 @@ QPointF SkyView::layoutPos(QPointF p) const { return p / vm_.wide().uiScale; }
 void SkyView::unpin() {
     pinned_.reset();
     hover_.reset();
+    pinnedBody_.reset();
+    hoverBody_.reset();
     card_->hide();
+}
+
+bool SkyView::bodiesDrawn() const {
+    return last_ && drawingLayers(vm_.layers(), storyPaint && storyPaint().runs).bodies;
+}
+
+QString SkyView::bodyHtml(sky::Body b) {
+    const CurrentFrame& cur = currentFrame();
+    const SkyFrame& f = cur.frame;
+    // A pinned card is made again every picture: the rise and set are searched only when they change.
+    const sky::RiseSet rs = riseSets_.get(b, f.jdUT, f.lat, f.lon);
+    return bodyCardHtml(bodyFacts(b, f, cat_, cur.buffers.vDate, rs), vm_.state());
 }
 
 void SkyView::placePinned() {
@@ -94,9 +117,28 @@ void SkyView::placePinned() {
         unpin();
         return;
     }
+    const bool bodies = bodiesDrawn();
+    if (pinnedBody_) {
+        const BodyMap& map = currentFrame().frame.bodies;
+        double x = 0, y = 0;
+        if (!bodies || map[*pinnedBody_].alt < -1) {
+            unpin();
+        } else if (bodyShown(last, map, *pinnedBody_, x, y, true)) {
+            card_->showAt(bodyHtml(*pinnedBody_), true, x * vm_.wide().uiScale, y * vm_.wide().uiScale, width(),
+                          height());
+        } else {
+            card_->hide();  // out of the field: the pin stays
+        }
+        return;
+    }
     if (!pinned_) {
         if (hover_ && !starShown(last, cat_, currentFrame().buffers.hor, *hover_)) {
             hover_.reset();
+            card_->hide();
+        }
+        double x = 0, y = 0;
+        if (hoverBody_ && !bodyShown(last, currentFrame().frame.bodies, *hoverBody_, x, y, bodies)) {
+            hoverBody_.reset();
             card_->hide();
         }
         return;
@@ -108,22 +150,30 @@ void SkyView::placePinned() {
     }
     double x = 0, y = 0;
     if (projIdx(last->proj, hor, *pinned_, x, y))
-        card_->showStar(cat_, hor, *pinned_, true, x * vm_.wide().uiScale, y * vm_.wide().uiScale, width(), height());
+        card_->showStar(cat_, hor, currentFrame().buffers.vDate, designationOf(designations_, *pinned_), *pinned_, true,
+                        x * vm_.wide().uiScale, y * vm_.wide().uiScale, width(), height());
     else
         card_->hide();  // out of the field: the pin stays and the card returns with the star
 }
 
 void SkyView::hoverLookup() {
-    if (drag_ || pinned_) return;
+    if (drag_ || pinned_ || pinnedBody_) return;
     const LastPicture* last = last_ ? &*last_ : nullptr;
     const QPointF p = layoutPos(hoverAt_);
+    hoverBody_ = last ? bodyAt(last, currentFrame().frame.bodies, p.x(), p.y(), bodiesDrawn()) : std::nullopt;
+    if (hoverBody_) {
+        hover_.reset();
+        card_->showAt(bodyHtml(*hoverBody_), false, hoverAt_.x(), hoverAt_.y(), width(), height());
+        return;
+    }
     const std::span<const double> hor = last ? currentFrame().buffers.hor : std::span<const double>();
     hover_ = starAt(last, cat_, hor, p.x(), p.y());
     if (!hover_) {
         card_->hide();
         return;
     }
-    card_->showStar(cat_, hor, *hover_, false, hoverAt_.x(), hoverAt_.y(), width(), height());
+    card_->showStar(cat_, hor, last ? currentFrame().buffers.vDate : std::span<const double>(),
+                    designationOf(designations_, *hover_), *hover_, false, hoverAt_.x(), hoverAt_.y(), width(), height());
 }
 
 // ---- pointer -------------------------------------------------------------------------------
@@ -166,7 +216,7 @@ void SkyView::mouseMoveEvent(QMouseEvent* e) {
         }
         return;
     }
-    if (pinned_) return;
+    if (pinned_ || pinnedBody_) return;
     hoverAt_ = e->position();
     if (!hoverTimer_.isActive()) hoverTimer_.start();
 }
@@ -187,13 +237,15 @@ void SkyView::mouseReleaseEvent(QMouseEvent* e) {
     press_.reset();
     if (!isClick(d.x(), d.y())) return;
     const QPointF p = layoutPos(e->position());
-    const auto star = last_ ? starAt(&*last_, cat_, currentFrame().buffers.hor, p.x(), p.y()) : std::nullopt;
-    if (!star) {
-        unpin();
-        return;
-    }
+    const auto body = last_ ? bodyAt(&*last_, currentFrame().frame.bodies, p.x(), p.y(), bodiesDrawn()) : std::nullopt;
+    const auto star =
+        body || !last_ ? std::nullopt : starAt(&*last_, cat_, currentFrame().buffers.hor, p.x(), p.y());
+    unpin();
+    if (!body && !star) return;
     pinned_ = star;
     hover_ = star;
+    pinnedBody_ = body;
+    hoverBody_ = body;
     vm_.markDirty();
 }
 
@@ -204,15 +256,16 @@ void SkyView::wheelEvent(QWheelEvent* e) {
     userAims.run(UserAim::zoom);
     if (vm_.state().proj != Proj::camera) return;
     // Pixel travel where the device reports it, else 120ths of a notch as about 100 px.
-    const double dy = !e->pixelDelta().isNull() ? e->pixelDelta().y() : e->angleDelta().y() * 100.0 / 120.0;
+    const double dy = !e->pixelDelta().isNull() ? e->pixelDelta().y() : e->angleDelta().y() * WHEEL_NOTCH_PX / 120.0;
     // Qt's positive delta is a turn away from the user (up): that zooms in.
     vm_.setFov(wheelFov(vm_.state().fov, -dy));
 }
 
 void SkyView::leaveEvent(QEvent*) {
     hoverTimer_.stop();
-    if (!pinned_) {
+    if (!pinned_ && !pinnedBody_) {
         hover_.reset();
+        hoverBody_.reset();
         card_->hide();
     }
 }

@@ -6,6 +6,7 @@
 #include "sky/projection.h"
 #include "view/sky_painter.h"
 
+#include "app/body_card.h"
 #include "app/extensions.h"
 
 #include <QPointF>
@@ -49,6 +50,9 @@ public:
     StarCard* starCard() const { return card_; }
     std::optional<int> pinnedStar() const { return pinned_; }
     std::optional<int> hoverStar() const { return hover_; }
+    // The Sun, the Moon or a planet under a pinned or hovered card; a body is picked before a star.
+    std::optional<sky::Body> pinnedBody() const { return pinnedBody_; }
+    std::optional<sky::Body> hoverBody() const { return hoverBody_; }
     void unpin();
 
     // Hooks of features, in their stated order.
@@ -74,6 +78,8 @@ private:
     void placePinned();
     void hoverLookup();
     QPointF layoutPos(QPointF p) const;
+    QString bodyHtml(sky::Body b);
+    bool bodiesDrawn() const;
 
     ViewModel& vm_;
     const Catalogue& cat_;
@@ -93,6 +99,9 @@ private:
     std::optional<QPointF> press_;
     bool diagramCapture_ = false;  // a diagram view took the press
     std::optional<int> hover_, pinned_;
+    std::optional<sky::Body> hoverBody_, pinnedBody_;
+    RiseSetCache riseSets_;
+    std::vector<std::string> designations_;  // by star, as the card shows them
     QPointF hoverAt_;
     QTimer hoverTimer_;  // one lookup per display frame
 

@@ -1,6 +1,10 @@
 #include "app/star_card.h"
 
+#include "app/body_card.h"
 #include "data/catalogue.h"
+#include "data/designations.h"
+#include "sky/find_index.h"
+#include "skylib/stars.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -27,6 +31,21 @@ AshlameChecks& ashlameChecksHook() {
     return hook;
 }
 
+std::vector<std::string> designationTexts(std::span<const StarDesignation> table, int starCount) {
+    std::vector<std::string> bayer(static_cast<std::size_t>(std::max(starCount, 0)));
+    std::vector<std::string> out(bayer.size());
+    std::vector<std::string> flam(bayer.size());
+    for (const StarDesignation& d : table) {
+        if (d.star < 0 || d.star >= starCount) continue;
+        const auto k = static_cast<std::size_t>(d.star);
+        if (!d.letter.empty() && bayer[k].empty()) bayer[k] = letterLabel(d.letter) + " " + d.con;
+        if (d.flamsteed > 0 && flam[k].empty()) flam[k] = std::to_string(d.flamsteed) + " " + d.con;
+    }
+    for (std::size_t k = 0; k < out.size(); ++k)
+        out[k] = bayer[k].empty() ? flam[k] : flam[k].empty() ? bayer[k] : bayer[k] + " · " + flam[k];
+    return out;
+}
+
 StarCardKey starCardKey(std::span<const double> hor, int i, bool full) {
     const double e = hor[3 * i], n = hor[3 * i + 1], u = std::clamp(hor[3 * i + 2], -1.0, 1.0);
     const double alt = std::asin(u) * 180 / std::numbers::pi;
@@ -35,13 +54,19 @@ StarCardKey starCardKey(std::span<const double> hor, int i, bool full) {
     return {i, full, std::lround(alt), std::lround(az) % 360};
 }
 
-QString starCardHtml(const Catalogue& cat, std::span<const double> hor, int i, bool full) {
+QString starCardHtml(const Catalogue& cat, std::span<const double> hor, int i, bool full,
+                     std::span<const double> vDate, std::string_view designation) {
     const std::string_view name = cat.nameOf(i);
     QString h = "<div style=\"font-weight:600;font-size:14px\">" + (name.empty() ? QString("Star") : esc(name)) + "</div>";
+    if (!designation.empty()) h += "<div>" + tag(esc(designation)) + "</div>";
 
     const StarCardKey k = starCardKey(hor, i, full);
     h += "<div>mag " + QString::number(cat.stars.mag[i], 'f', 2) + " · alt " +
          QString::number(k.alt).replace('-', QChar(0x2212)) + "° · az " + QString::number(k.az) + "°</div>";
+    if (static_cast<std::size_t>(3 * i + 2) < vDate.size()) {
+        const sky::RaDec rd = sky::raDecDeg({vDate[3 * i], vDate[3 * i + 1], vDate[3 * i + 2]});
+        h += "<div>RA " + raText(rd.ra) + " · Dec " + decText(rd.dec) + " " + tag("of date") + "</div>";
+    }
 
     QStringList figs;
     for (int f : cat.figuresOf(i)) {
@@ -141,12 +166,12 @@ void StarCard::showAt(const QString& html, bool pinned, double x, double y, doub
     place(x, y, W, H);
 }
 
-void StarCard::showStar(const Catalogue& cat, std::span<const double> hor, int i, bool pinned, double x, double y,
-                        double W, double H) {
+void StarCard::showStar(const Catalogue& cat, std::span<const double> hor, std::span<const double> vDate,
+                        std::string_view designation, int i, bool pinned, double x, double y, double W, double H) {
     const StarCardKey key = starCardKey(hor, i, pinned);
     if (key != shown_ || pinned != pinned_) {
         setPinned(pinned);
-        body_->setText(starCardHtml(cat, hor, i, pinned));
+        body_->setText(starCardHtml(cat, hor, i, pinned, vDate, designation));
         ++rebuilds_;
         adjustSize();
         shown_ = key;

@@ -98,6 +98,14 @@ void ViewModel::setSpeed(double secPerSec) {
 
 void ViewModel::setNight(bool black) {
     wide_.trueBlack = black;
+    wide_.redNight = false;
+    markDirty();
+    syncControls(false);
+}
+
+void ViewModel::setNightRed(bool on) {
+    wide_.redNight = on;
+    wide_.trueBlack = wide_.trueBlack || on;  // red on black
     markDirty();
     syncControls(false);
 }
@@ -296,7 +304,7 @@ void ViewModel::restore(const Snapshot& snap) {
 // ---- preferences ---------------------------------------------------------------------------
 
 std::string ViewModel::prefsNow() const {
-    return caelora::prefsNow(state_, layers_, wide_.prefFov, ownFrame, wide_.trueBlack);
+    return caelora::prefsNow(state_, layers_, wide_.prefFov, ownFrame, wide_.trueBlack, wide_.redNight);
 }
 
 void ViewModel::prefsTick(double nowMs) {
@@ -319,6 +327,8 @@ void ViewModel::prefsRestore() {
     if (r->fov) wide_.prefFov = r->fov;
     if (r->own) ownFrame = *r->own;
     if (r->black) wide_.trueBlack = *r->black;
+    wide_.redNight = r->red.value_or(false);
+    wide_.trueBlack = wide_.trueBlack || wide_.redNight;
     if (r->proj)
         setProj(*r->proj);
     else if (wide_.prefFov)
@@ -338,6 +348,7 @@ void ViewModel::prefsReset() {
     ownFrame = false;
     wide_.prefFov.reset();
     wide_.trueBlack = false;
+    wide_.redNight = false;
     state_.proj = Proj::camera;
     state_.fov = 100;
     if (store_) store_->set("prefs", "");

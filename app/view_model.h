@@ -79,6 +79,7 @@ public:
 
     // Ways of looking.
     void setNight(bool black);
+    void setNightRed(bool on);  // "Red": deep red on black; off leaves "True black"
     // As chosen in the View list: a crossfade of 450 ms, the dome's field 170, the camera's
     // at most 110.
     void setProj(Proj p);

@@ -53,13 +53,13 @@ std::string usageText() {
            "       caelora --screenshot FILE.png [--size WxH] [--place NAME | --place LAT,LON]\n"
            "               [--at YYYY-MM-DDTHH:MM] [--view camera|dome|orbit|ring|wheel] [--az DEG]\n"
            "               [--alt DEG] [--fov DEG] [--layer KEY=on|off ...] [--open SECTION ...] [--tv]\n"
-           "               [--story N] [--month-rule RULE]\n"
-           "               [--settings DIR]\n"
+           "               [--story N] [--month-rule RULE] [--caption] [--settings DIR]\n"
            "       caelora --list-ids [--settings DIR]\n"
            "\n"
            "Without --screenshot, opens the window. With it, starts as usual without showing a\n"
            "window, applies the options (the time is local time at the place), paints the whole\n"
-           "window once and writes it as a PNG.\n"
+           "window once and writes it as a PNG. The PNG's text chunks name the place, the date\n"
+           "and time (local and UT), the view and the program's version.\n"
            "\n"
            "  --settings DIR  keep settings in DIR instead of the user's settings folder\n"
            "  --tv            start in the large TV layout\n"
@@ -72,6 +72,7 @@ std::string usageText() {
            "                  (Virgo to Leo), 13 the closing card\n"
            "  --month-rule RULE  count the calendar's months by RULE: observed observedLeap fixed\n"
            "                  enochA enochB (default observed)\n"
+           "  --caption       also write the place, date and time and view in a corner of the sky\n"
            "  --list-ids      print the id of every named widget of the window, one per line\n"
            "  --help          this text\n"
            "\n"
@@ -114,6 +115,8 @@ CliParse parseCli(const std::vector<std::string>& args) {
         } else if (a == "--month-rule") {
             if (!value(v) || v.empty() || v.starts_with("--")) return bad(a, "expected a month rule");
             o.shot.monthRule = v;
+        } else if (a == "--caption") {
+            o.shot.caption = true;
             shotOnly = true, shotOnlyName = a;
         } else if (a == "--tv") {
             o.tv = true;

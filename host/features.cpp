@@ -3,6 +3,7 @@
 #include "panels/days/days_install.h"
 #include "panels/guide/welcome.h"
 #include "panels/holds/holds_feature.h"
+#include "panels/find/find_panel.h"
 #include "panels/layout/layout_install.h"
 #include "panels/map/sky_map.h"
 #include "panels/places/places_panel.h"
@@ -23,6 +24,7 @@ std::vector<Feature> programFeatures() {
         {"places", installPlacesPanel},
         {"skies", installTravel, connectTravel},
         {"times", installTimes, connectTimes},
+        {"find", installFind},
         {"layout", installLayout},
         {"days", installDays, connectDays},
         {"story", installStory},

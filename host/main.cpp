@@ -6,6 +6,7 @@
 #include "host/features.h"
 #include "host/start_thread.h"
 #include "panels/layout/layout_install.h"
+#include "panels/picture/picture_facts.h"
 #include "view/fonts.h"
 #include "app/error_boundary.h"
 #include "app/guarded_application.h"
@@ -13,6 +14,7 @@
 #include "app/screenshot.h"
 #include "panels/story/story_mode.h"
 #include "app/sky_app.h"
+#include "app/view_model.h"
 
 #include <QApplication>
 #include <QImageWriter>
@@ -73,7 +75,8 @@ int runProgram(GuardedApplication& app, const CliOptions& opts, const Catalogue&
             renderWindow(sky);  // lays the window out at its size, so the story aims for it
             story->showStep(*opts.story, opts.shot.view && *opts.shot.view == "camera" ? Proj::camera : Proj::dome);
         }
-        const QImage img = renderWindow(sky);
+        QImage img = renderWindow(sky);
+        stampPicture(img, pictureFacts(sky), opts.shot.caption ? skyArea(sky) : QRect(), sky.vm().wide().redNight);
         QImageWriter writer(opts.shot.file, "png");
         // zlib level 3 instead of the default: a fifth of the encoding time, a slightly larger file.
         writer.setQuality(70);

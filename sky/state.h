@@ -121,7 +121,8 @@ inline bool isCalm(const ViewState& state) { return state.playing && state.speed
 
 // Single values shared by the sky view besides `state`.
 struct ViewWide {
-    bool trueBlack = false;            // night setting "True black"
+    bool trueBlack = false;            // night setting "True black" (also set under "Red")
+    bool redNight = false;             // night setting "Red": everything deep red on black
     double effRate = 0;                // running rate in use, eased toward dir * speed (s/s)
     double labelAlpha = 1;             // opacity of figure and star names, 0..1
     std::optional<double> prefFov;     // the camera field last chosen, kept across runs

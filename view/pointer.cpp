@@ -1,6 +1,7 @@
 #include "view/pointer.h"
 
 #include "data/catalogue.h"
+#include "sky/frame.h"
 #include "view/sky_painter.h"
 
 #include <algorithm>
@@ -48,6 +49,38 @@ std::optional<int> starAt(const LastPicture* last, const Catalogue& cat, std::sp
         if (score < best) {
             best = score;
             pick = i;
+        }
+    }
+    return pick;
+}
+
+bool bodyShown(const LastPicture* last, const BodyMap& bodies, sky::Body b, double& x, double& y, bool drawn) {
+    if (!last || !drawn) return false;
+    const BodyRec& r = bodies[b];
+    const bool disc = b == sky::Body::Sun || b == sky::Body::Moon;
+    if (r.alt < (disc ? -1.0 : 0.0)) return false;
+    return last->proj.project(r.h, x, y);
+}
+
+std::optional<sky::Body> bodyAt(const LastPicture* last, const BodyMap& bodies, double x, double y, bool drawn) {
+    std::optional<sky::Body> pick;
+    double best = 0;
+    for (std::size_t k = 0; k < bodies.b.size(); ++k) {
+        const auto b = static_cast<sky::Body>(k);
+        double px = 0, py = 0;
+        if (!bodyShown(last, bodies, b, px, py, drawn)) continue;
+        const BodyRec& r = bodies[b];
+        double discDeg = 0;
+        if (b == sky::Body::Sun && r.dist > 0)
+            discDeg = std::asin(SUN_RADIUS_KM / (r.dist * KM_PER_AU)) * 180 / std::numbers::pi;
+        if (b == sky::Body::Moon && r.km > MOON_RADIUS_KM)
+            discDeg = std::asin(MOON_RADIUS_KM / r.km) * 180 / std::numbers::pi;
+        const double reach = std::max(12.0, discDeg * last->proj.ppd + 4);
+        const double d = std::hypot(px - x, py - y);
+        // The nearest centre: a planet beside the Moon's large disc is still caught.
+        if (d <= reach && (!pick || d < best)) {
+            best = d;
+            pick = b;
         }
     }
     return pick;

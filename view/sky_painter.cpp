@@ -5,6 +5,7 @@
 #include "data/catalogue.h"
 #include "view/compass.h"
 #include "view/diagram_view.h"
+#include "view/red_night.h"
 #include "view/seams.h"
 
 #include <QPainter>
@@ -140,6 +141,9 @@ PaintResult SkyPainter::paint(QPainter& p, const SkyScene& s) {
     p.save();
     p.setOpacity(1);
 
+    names_.clear();
+    asks_.clear();
+    baseline_.clear();
     paintSky(c, s, L, sunAlt);
     const double lim = starLimit(s.state.lim, sunAlt, L.dstars);
     if (L.stars) paintStars(c, s, L, lim);
@@ -165,6 +169,7 @@ PaintResult SkyPainter::paint(QPainter& p, const SkyScene& s) {
     if (L.bodies) paintBodies(c, s, L, lim, calm);
     else
         for (auto& t : trails_) t.clear();
+    paintLabels(c, s, L);
     paintGround(c, s);
     if (L.ruler) paintRuler(c, s);
     if (L.tape && s.proj.kind == Projection::Kind::camera) drawTape(c, s.state.az, s.state.fov);
@@ -225,6 +230,10 @@ void SkyPainter::renderWith(double W, double H, double dpr, const std::function<
     });
 }
 
+void SkyPainter::filterSurface(const std::function<void(QImage&)>& fn) {
+    runOnPool([&] { fn(surface_); });
+}
+
 DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet& layers,
                      const ViewWide& wide, const Catalogue& cat, FrameBuffers& buffers, ViewBox& vb, const StoryCover& cover,
                      const StoryPaint& story, double nowMs) {
@@ -242,6 +251,7 @@ DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet
             fading = painter.drawCrossfade(p, nowMs);
         });
         out.again = out.again || fading;
+        if (wide.redNight) painter.filterSurface(toRedNight);
         out.frame = fr;
         updateHud(fr);
         drawMap(fr, nullptr, buffers.vDate);
@@ -250,6 +260,7 @@ DrawOutcome drawPass(SkyPainter& painter, const ViewState& state, const LayerSet
     const Projection proj = makeProjection(state, vb);
     const PaintResult res = painter.render({state, layers, wide, cat, fr, buffers.hor, proj, nowMs, story});
     out.again = out.again || res.again;
+    if (wide.redNight) painter.filterSurface(toRedNight);
     out.last = res.last;
     out.frame = fr;
     updateHud(fr);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "view/crossfade.h"
+#include "view/label_place.h"
 #include "sky/frame.h"
 #include "view/primitives.h"
 #include "sky/projection.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -98,6 +100,8 @@ public:
 
     // The picture the widget shows; reused from picture to picture.
     const QImage& surface() const { return surface_; }
+    // Changes the finished picture in place on the pool (the red night).
+    void filterSurface(const std::function<void(QImage&)>& fn);
 
     // Fades from the picture now shown over `ms`. False when there is no picture yet.
     bool startCrossfade(double nowMs, double ms = 700) { return xf_.start(surface_, nowMs, ms); }
@@ -109,6 +113,12 @@ public:
     std::span<const sky::Vec3> trail(sky::Body b) const;
 
     LabelCache& labels() { return labels_; }
+    // The names the last picture drew and their boxes, layout pixels.
+    struct PlacedName {
+        QString text;
+        LabelBox box;
+    };
+    std::span<const PlacedName> placedNames() const { return placed_; }
 
 private:
     void ensureSurface(double W, double H, double dpr);
@@ -120,6 +130,22 @@ private:
     void paintGround(Canvas& c, const SkyScene& s);
     void paintRuler(Canvas& c, const SkyScene& s);
     void prepareTexts(const Catalogue& cat);
+
+    // A name to draw once every name is known: `text` or headText lettering at its own
+    // baseline point (x, y), naming the point (px, py). Placed and drawn by paintLabels.
+    struct NameAsk {
+        QString text;
+        QColor colour;
+        int size = 12, weight = 500;
+        Align align = Align::left;
+        double opacity = 1, spacing = 0;
+        bool head = false;
+        double x = 0, y = 0, px = 0, py = 0;
+        double rank = 0;
+        double leader = 0;  // a leader of this length from the point, drawn at the name's own place
+    };
+    void askName(Canvas& c, NameAsk ask);
+    void paintLabels(Canvas& c, const SkyScene& s, const LayerSet& L);
 
     QImage surface_;
     Crossfade xf_;
@@ -134,6 +160,11 @@ private:
     QImage domeSky_, domeRing_;
     DomeKey domeSkyKey_, domeRingKey_;
     LabelCache labels_;
+    std::vector<NameAsk> names_;
+    std::vector<LabelAsk> asks_;
+    std::vector<double> baseline_;  // per ask: from its box's top to its baseline
+    LabelPlacer placer_;
+    std::vector<PlacedName> placed_;
     std::array<std::vector<sky::Vec3>, 7> trails_;
     // Label texts of the catalogue, made once: figure names in capitals are made by headText.
     const Catalogue* textsOf_ = nullptr;

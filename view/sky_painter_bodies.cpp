@@ -8,6 +8,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -28,6 +29,10 @@ constexpr PlanetStyle PL[] = {
     {sky::Body::Mars, "Mars", 0.6, 0xff8a5c},       {sky::Body::Jupiter, "Jupiter", -2.3, 0xffe3b0},
     {sky::Body::Saturn, "Saturn", 0.6, 0xead9a0},
 };
+
+// The order their names are placed in, by sky::Body: the Sun, the Moon, then the planets by
+// brightness; all before any star name (ranked by magnitude from -1.5).
+constexpr double BODY_RANK[7] = {-30, -24, -27, -23, -26, -25, -29};
 
 const QColor kMoonTrail(0xe8, 0xec, 0xf8);
 const QColor kPlanetName(0xff, 0xd6, 0xa8);
@@ -73,6 +78,16 @@ void SkyPainter::paintBodies(Canvas& c, const SkyScene& s, const LayerSet& L, do
         p.restore();
     }
 
+    // Where each body's name goes, by sky::Body; collected as they are drawn.
+    struct BodyTag {
+        bool shown = false;
+        QString name;
+        double x = 0, y = 0, reach = 0;  // the point and the name's distance to the right of it
+        QColor colour;
+        int size = 13;
+    };
+    std::array<BodyTag, 7> tags;
+
     // 2. Planets.
     for (const PlanetStyle& pl : PL) {
         const BodyRec& b = B[pl.body];
@@ -88,7 +103,7 @@ void SkyPainter::paintBodies(Canvas& c, const SkyScene& s, const LayerSet& L, do
         p.setOpacity(visible ? 1.0 : 0.18);
         p.drawEllipse(QPointF(x, y), r, r);
         p.restore();
-        if (visible) text(c, QString::fromLatin1(pl.name), x + r + 6, y + 4, kPlanetName, 13, 700);
+        if (visible) tags[static_cast<int>(pl.body)] = {true, QString::fromLatin1(pl.name), x, y, r + 6, kPlanetName, 13};
     }
 
     // 3. The Sun, with a glow five times its radius.
@@ -109,7 +124,7 @@ void SkyPainter::paintBodies(Canvas& c, const SkyScene& s, const LayerSet& L, do
         p.setBrush(QColor(0xff, 0xf4, 0xcc));
         p.drawEllipse(QPointF(sx, sy), r, r);
         p.restore();
-        text(c, QStringLiteral("Sun"), sx + r + 8, sy + 4, QColor(0xff, 0xe9, 0xa8), 14, 700);
+        tags[static_cast<int>(sky::Body::Sun)] = {true, QStringLiteral("Sun"), sx, sy, r + 8, QColor(0xff, 0xe9, 0xa8), 14};
     }
 
     // 4. The Moon: dark disc, then the lit part turned toward the Sun.
@@ -151,8 +166,32 @@ void SkyPainter::paintBodies(Canvas& c, const SkyScene& s, const LayerSet& L, do
         p.setBrush(lit);
         p.drawPath(path);
         p.restore();
-        text(c, QStringLiteral("Moon %1%").arg(std::lround(100 * k)), mx + r + 8, my + 4,
-             QColor(0xf3, 0xef, 0xe2), 14, 700);
+        tags[static_cast<int>(sky::Body::Moon)] = {true, QStringLiteral("Moon %1%").arg(std::lround(100 * k)), mx, my,
+                                                   r + 8, QColor(0xf3, 0xef, 0xe2), 14};
+    }
+
+    // 5. Their names, placed with the others. Bodies closer than a name's height share one name,
+    // in the bodies' order ("Venus & Jupiter"), drawn in the style of the first.
+    std::array<double, 7> xs{}, ys{};
+    std::array<int, 7> of{};
+    int n = 0;
+    for (int b = 0; b < 7; ++b)
+        if (tags[b].shown) {
+            xs[n] = tags[b].x;
+            ys[n] = tags[b].y;
+            of[n++] = b;
+        }
+    const double nameH = 17;  // a 13-14 px name's line
+    for (const std::vector<int>& group : closeGroups(std::span(xs.data(), n), std::span(ys.data(), n), nameH)) {
+        const BodyTag& first = tags[of[group.front()]];
+        QString name = first.name;
+        double reach = first.reach;
+        for (std::size_t g = 1; g < group.size(); ++g) {
+            name += QStringLiteral(" & ") + tags[of[group[g]]].name;
+            reach = std::max(reach, tags[of[group[g]]].reach);
+        }
+        askName(c, {name, first.colour, first.size, 700, Align::left, 1, 0, false, first.x + reach, first.y + 4, first.x,
+                    first.y, BODY_RANK[of[group.front()]]});
     }
 }
 

@@ -24,6 +24,10 @@ const QColor kDecan(0xf0, 0x8a, 0x5d);
 const QColor kOtherName(0x9a, 0xa6, 0xc6);
 const QColor kStarName(0xb9, 0xc3, 0xde);
 
+// The order names are placed in: the Sun, the Moon and the planets (ranked below zero by the
+// bodies' code), the star names by magnitude, then the figures.
+constexpr double RANK_SIGN = 100, RANK_DECAN = 101, RANK_OTHER = 102;
+
 struct Centroid {
     bool ok = false;
     double x = 0, y = 0;
@@ -130,8 +134,8 @@ void SkyPainter::paintFigures(Canvas& c, const SkyScene& s, const LayerSet& L, d
     if (L.modern)
         for (std::size_t k = 0; k < cat.others.size(); ++k)
             if (const Centroid ct = centroid(cat.others[k].idx); ct.ok)
-                headText(c, otherNames_[k], ct.x, ct.y + 4, kOtherName, 10, 500, Align::centre,
-                         0.75 * factor, 2);
+                askName(c, {otherNames_[k], kOtherName, 10, 500, Align::centre, 0.75 * factor, 2, true, ct.x,
+                            ct.y + 4, ct.x, ct.y, RANK_OTHER});
     if (L.scheme || L.modern)
         for (std::size_t k = 0; k < cat.figures.size(); ++k) {
             const Figure& f = cat.figures[k];
@@ -140,12 +144,11 @@ void SkyPainter::paintFigures(Canvas& c, const SkyScene& s, const LayerSet& L, d
             if (L.scheme) {
                 const bool sign = f.role == FigureRole::Sign;
                 const QColor& col = sign ? kSign : kDecan;
-                leader(c, ct.x, ct.y, 14, col);
-                headText(c, figureNames_[k], ct.x, ct.y + 28, col, sign ? 15 : 12, 500, Align::centre,
-                         0.95 * factor, sign ? 3 : 2);
+                askName(c, {figureNames_[k], col, sign ? 15 : 12, 500, Align::centre, 0.95 * factor,
+                            sign ? 3.0 : 2.0, true, ct.x, ct.y + 28, ct.x, ct.y, sign ? RANK_SIGN : RANK_DECAN, 14});
             } else {
-                headText(c, figureNames_[k], ct.x, ct.y + 4, kOtherName, 10, 500, Align::centre,
-                         0.75 * factor, 2);
+                askName(c, {figureNames_[k], kOtherName, 10, 500, Align::centre, 0.75 * factor, 2, true, ct.x,
+                            ct.y + 4, ct.x, ct.y, RANK_OTHER});
             }
         }
 
@@ -155,7 +158,8 @@ void SkyPainter::paintFigures(Canvas& c, const SkyScene& s, const LayerSet& L, d
             if (i < 0 || static_cast<std::size_t>(i) >= cat.mag.size() || cat.mag[i] > lim) continue;
             double x, y;
             if (!projIdx(proj, hor, i, x, y) || x <= 0 || x >= W || y <= 0 || y >= H) continue;
-            text(c, starNames_[k], x + 8, y - 6, kStarName, 12, 500, Align::left, 0.85 * factor);
+            askName(c, {starNames_[k], kStarName, 12, 500, Align::left, 0.85 * factor, 0, false, x + 8, y - 6, x, y,
+                        cat.mag[i]});
         }
 }
 

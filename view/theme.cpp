@@ -35,6 +35,31 @@ QPalette nightPalette(bool black) {
     p.setColor(QPalette::Disabled, QPalette::WindowText, dim);
     return p;
 }
+// Deep red on black: no green or blue anywhere, so nothing but red light reaches the eye.
+QPalette redPalette() {
+    QPalette p;
+    const QColor bg(0, 0, 0), base(14, 0, 0), button(24, 0, 0);
+    const QColor text(204, 0, 0), dim(128, 0, 0);
+    for (auto role : {QPalette::Window, QPalette::Dark, QPalette::Shadow}) p.setColor(role, bg);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText,
+                      QPalette::BrightText})
+        p.setColor(role, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::AlternateBase, button);
+    p.setColor(QPalette::Button, button);
+    p.setColor(QPalette::Light, QColor(60, 0, 0));
+    p.setColor(QPalette::Midlight, QColor(40, 0, 0));
+    p.setColor(QPalette::Mid, QColor(36, 0, 0));
+    p.setColor(QPalette::PlaceholderText, dim);
+    p.setColor(QPalette::Highlight, QColor(96, 0, 0));
+    p.setColor(QPalette::HighlightedText, QColor(255, 0, 0));
+    p.setColor(QPalette::Link, QColor(230, 0, 0));
+    p.setColor(QPalette::LinkVisited, dim);
+    for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        p.setColor(QPalette::Disabled, role, QColor(80, 0, 0));
+    return p;
+}
 } // namespace
 
 void applyTheme() {
@@ -43,8 +68,13 @@ void applyTheme() {
 }
 
 void setTrueBlackStyle(QWidget* window, bool black) {
-    if (!window) return;
-    window->setPalette(nightPalette(black));
+    setNightStyle(window, black ? NightStyle::black : NightStyle::blue);
+}
+
+void setNightStyle(QWidget* window, NightStyle style) {
+    const bool red = style == NightStyle::red;
+    QApplication::setPalette(red ? redPalette() : nightPalette(false));
+    if (window) window->setPalette(red ? redPalette() : nightPalette(style == NightStyle::black));
 }
 
 } // namespace caelora

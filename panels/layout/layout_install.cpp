@@ -2,6 +2,7 @@
 
 #include "panels/layout/immersive.h"
 #include "panels/layout/layout_keys.h"
+#include "panels/layout/look_keys.h"
 #include "panels/layout/look_list.h"
 #include "panels/layout/panel_width.h"
 #include "panels/layout/tv_layout.h"
@@ -80,6 +81,7 @@ void installLayout(SkyApp& app) {
     // With the panel hidden the loop stays awake until the overlays have faded.
     app.loop().addTicker(tick::layout, [imm](double) { imm->tick(); },
                          [imm] { return imm->panelHidden() && !imm->idle(); });
+    app.services().provide(imm);
 
     auto* keys = new LayoutKeys(&win);
     keys->onT = [tv] { tv->toggle(); };
@@ -89,12 +91,13 @@ void installLayout(SkyApp& app) {
     auto* face = new QComboBox;
     panel.slot("face")->addLayout(captioned("Look", face));
     Services& services = app.services();
-    new LookList(face, vm, app.catalogue(), app.sky(),
-                 [&services](std::function<void()> f) {
-                     if (auto* skies = services.find<SkiesPanel>()) skies->glide(f);
-                     else f();
-                 },
-                 &win);
+    auto inGlide = [&services](std::function<void()> f) {
+        if (auto* skies = services.find<SkiesPanel>()) skies->glide(f);
+        else f();
+    };
+    new LookList(face, vm, app.catalogue(), app.sky(), inGlide, &win);
+    // + and − zoom, Up and Down raise and lower the view, Home faces south.
+    new LookKeys(&win, vm, app.sky(), inGlide, &win);
 
     // Music: off at every start; a reset of the choices switches it off.
     auto* chip = new QCheckBox("Music");

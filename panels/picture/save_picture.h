@@ -1,5 +1,7 @@
-// "Save picture": the sky as it is shown, written as a PNG into the Downloads folder through
-// the host's "save_download" command; the note under the button says where it went.
+// "Save picture": the sky as it is shown, as a PNG that says where and when (its text chunks
+// and, while "Caption on the picture" is on, a caption in a corner). A Save As dialog offers
+// the Downloads folder first, then the folder last used; a picture for the Downloads folder
+// goes through the host's "save_download" command, as before the dialog existed.
 #pragma once
 
 #include "skylib/types.h"
@@ -21,11 +23,21 @@ class SkyApp;
 using HostCommand = std::function<bool(const std::string& name, const QByteArray& body,
                                        const std::map<std::string, std::string>& headers, std::string& result)>;
 
+// Settings keys (with the store's "velmora." prefix): the folder a picture was last saved
+// in, and "1" or "0" for the caption (on unless "0").
+inline constexpr const char* PICTURE_DIR_KEY = "picdir";
+inline constexpr const char* PICTURE_CAPTION_KEY = "piccaption";
+
 // "caelora-sky-2026-10-15-0430.png"; a year BC is written "2800BC".
 std::string pictureFileName(const sky::CivilDate& local);
 
-// Encodes the picture and hands it to "save_download"; returns the note to show.
+// Encodes the picture (its text chunks included) and hands it to "save_download" under
+// `fileName`; returns the note to show.
+QString savePicture(const QImage& picture, const std::string& fileName, const HostCommand& host);
 QString savePicture(const QImage& picture, const sky::CivilDate& local, const HostCommand& host);
+
+// Writes the picture to `path`; returns the note to show.
+QString writePicture(const QImage& picture, const QString& path);
 
 void installSavePicture(SkyApp& app);
 

@@ -183,6 +183,25 @@ TEST(Controls, LayerChipSetsTheFlag) {
     EXPECT_FALSE(grid->isChecked());
 }
 
+TEST(Controls, NightListOffersDarkBlueTrueBlackAndRed) {
+    Shell s;
+    auto* night = s.find<QComboBox>("night");
+    ASSERT_EQ(night->count(), 3);
+    EXPECT_EQ(night->itemText(2), "Red");
+    struct Step {
+        int row;
+        bool black, red;
+    };
+    for (const Step& st : {Step{2, true, true}, Step{1, true, false}, Step{2, true, true}, Step{0, false, false}}) {
+        night->setCurrentIndex(st.row);
+        emit night->activated(st.row);
+        EXPECT_EQ(s.vm.wide().trueBlack, st.black) << st.row;
+        EXPECT_EQ(s.vm.wide().redNight, st.red) << st.row;
+    }
+    s.vm.setNightRed(true);  // a restore: the list follows
+    EXPECT_EQ(night->currentIndex(), 2);
+}
+
 TEST(Keys, TransportKeysActWhereNoTextFieldHasFocus) {
     Shell s;
     s.window.setFocus();

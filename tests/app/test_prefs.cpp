@@ -187,3 +187,36 @@ TEST(PrefsRestore, TickStoresTheLatestStateOnce) {
     EXPECT_NE(st.get("prefs"), first);
     EXPECT_EQ(parsePrefs(*st.get("prefs"), SKY_VIEWS)->layers.size(), LAYERS.size());
 }
+
+// The night setting "Red" rides beside "black": a record without it reads as before, and a
+// program that does not know it finds "True black".
+TEST(PrefsRestore, TheRedNightIsStoredBesideTrueBlack) {
+    ViewState s;
+    EXPECT_EQ(prefsNow(s, DEFAULT_LAYERS, std::nullopt, false, true).find("\"red\""), std::string::npos);
+    const auto redRecord = parsePrefs(prefsNow(s, DEFAULT_LAYERS, std::nullopt, false, false, true), SKY_VIEWS);
+    ASSERT_TRUE(redRecord);
+    EXPECT_EQ(redRecord->black, true);
+    EXPECT_EQ(redRecord->red, true);
+
+    QTemporaryDir dir;
+    CalmStore st(dir.path());
+    ViewModel vm(&st);
+    vm.setNightRed(true);
+    EXPECT_TRUE(vm.wide().trueBlack);
+    vm.prefsTick(0);
+    ViewModel next(&st);
+    next.prefsRestore();
+    EXPECT_TRUE(next.wide().redNight);
+    EXPECT_TRUE(next.wide().trueBlack);
+    next.setNight(false);  // "Dark blue" ends the red
+    EXPECT_FALSE(next.wide().redNight);
+
+    st.set("prefs", R"({"black":true})");  // written before "Red" existed
+    ViewModel old(&st);
+    old.prefsRestore();
+    EXPECT_TRUE(old.wide().trueBlack);
+    EXPECT_FALSE(old.wide().redNight);
+    vm.prefsReset();
+    EXPECT_FALSE(vm.wide().redNight);
+    EXPECT_FALSE(vm.wide().trueBlack);
+}

@@ -10,6 +10,7 @@
 #include "app/view_model.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -133,5 +134,29 @@ TEST_F(SkyViewTest, ClickPinsTheStarUnderItAndEmptySkyUnpins) {
     EXPECT_TRUE(sky.starCard()->isVisibleTo(&sky));
     drag({1, 1}, {1, 1});  // a corner with no bright star
     EXPECT_FALSE(sky.pinnedStar());
+    EXPECT_FALSE(sky.starCard()->isVisibleTo(&sky));
+}
+
+TEST_F(SkyViewTest, ClickPinsTheMoonWithItsCard) {
+    // Face the Moon wherever it stands; a moment when it is up over Orlando.
+    vm.setJd(sky::jdFromCal(2026, 1, 1, 2));
+    const BodyRec& moon = sky.currentFrame().frame.bodies[sky::Body::Moon];
+    ASSERT_GT(moon.alt, 5);
+    vm.setLook(moon.az, moon.alt, 90);
+    sky.draw();
+    ASSERT_TRUE(sky.last());
+    double x = 0, y = 0;
+    ASSERT_TRUE(sky.last()->proj.project(sky.currentFrame().frame.bodies[sky::Body::Moon].h, x, y));
+    drag({x + 3, y}, {x + 3, y});
+    ASSERT_EQ(sky.pinnedBody(), sky::Body::Moon);
+    EXPECT_FALSE(sky.pinnedStar());
+    sky.draw();
+    ASSERT_TRUE(sky.starCard()->isVisibleTo(&sky));
+    const auto* body = sky.starCard()->findChild<QLabel*>("starcardbody");
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->text().contains(">Moon<")) << body->text().toStdString();
+    EXPECT_TRUE(body->text().contains(" km")) << body->text().toStdString();
+    sky.unpin();
+    EXPECT_FALSE(sky.pinnedBody());
     EXPECT_FALSE(sky.starCard()->isVisibleTo(&sky));
 }

@@ -6,6 +6,7 @@
 #include "sky/projection.h"
 #include "view/sky_painter.h"
 #include "app/star_card.h"
+#include "data/designations.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -110,4 +111,19 @@ TEST_F(SiriusSky, PinnedCardHasAGroundAndRebuildsOnlyWhatChanged) {
     card.showStar(cat(), buffers.hor, sirius, true, 100, 100, 1000, 800);
     EXPECT_EQ(card.rebuilds(), afterPin + 1);
     EXPECT_NE(card.findChild<QLabel*>("starcardbody")->text(), text);
+TEST_F(SiriusSky, CardGivesThePlaceOfDateAndTheDesignation) {
+    const std::vector<StarDesignation> table = {{sirius, "α", 9, "CMa"}, {10, "", 12, "Ori"}, {11, "ο1", 0, "CMa"}};
+    const std::vector<std::string> texts = designationTexts(table, cat().starCount);
+    EXPECT_EQ(texts[static_cast<std::size_t>(sirius)], "α CMa · 9 CMa");
+    ASSERT_LT(sirius, 10);
+    EXPECT_EQ(texts[10], "12 Ori");
+    EXPECT_EQ(texts[11], "ο¹ CMa");
+    EXPECT_EQ(texts[12], "");
+
+    const QString html = starCardHtml(cat(), buffers.hor, sirius, false, buffers.vDate, texts[static_cast<std::size_t>(sirius)]);
+    EXPECT_TRUE(html.contains("α CMa · 9 CMa")) << html.toStdString();
+    // Sirius in 2026: RA 6h 46m, Dec −16° 45′ of date.
+    EXPECT_TRUE(html.contains("RA 6h 46m ")) << html.toStdString();
+    EXPECT_TRUE(html.contains("Dec −16° 4")) << html.toStdString();
+    EXPECT_FALSE(starCardHtml(cat(), buffers.hor, sirius, false).contains("RA "));
 }

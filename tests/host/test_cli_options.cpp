@@ -8,7 +8,7 @@ using namespace caelora;
 TEST(CliOptions, ScreenshotWithEveryOption) {
     const CliParse p = parseCli({"--screenshot", "out.png", "--size", "1000x700", "--place", "31.78,35.21", "--at",
                                  "-1000-03-21T19:30", "--view", "dome", "--az", "90", "--alt", "10", "--fov", "60",
-                                 "--layer", "grid=on", "stars=off", "--settings", "/tmp/s"});
+                                 "--layer", "grid=on", "stars=off", "--caption", "--settings", "/tmp/s"});
     ASSERT_TRUE(p.options) << p.error;
     const CliOptions& o = *p.options;
     EXPECT_EQ(o.mode, CliOptions::Mode::screenshot);
@@ -23,6 +23,8 @@ TEST(CliOptions, ScreenshotWithEveryOption) {
     ASSERT_EQ(o.shot.layers.size(), 2u);
     EXPECT_EQ(o.shot.layers[1], (std::pair<std::string, bool>{"stars", false}));
     EXPECT_EQ(o.settingsDir, "/tmp/s");
+    EXPECT_TRUE(o.shot.caption);
+    EXPECT_FALSE(parseCli({"--screenshot", "a.png"}).options->shot.caption);
 }
 
 TEST(CliOptions, PlaceNamesAndModes) {
@@ -64,6 +66,7 @@ TEST(CliOptions, BadArgumentsNameThemselves) {
         {{"--screenshot", "a.png", "--story", "14"}, "--story"},
         {{"--screenshot", "a.png", "--story", "2.5"}, "--story"},
         {{"--story", "3"}, "--story"},  // only with --screenshot
+        {{"--caption"}, "--caption"},
     };
     for (const Case& c : cases) {
         const CliParse p = parseCli(c.args);

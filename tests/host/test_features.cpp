@@ -15,6 +15,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -169,8 +172,19 @@ TEST(TravelInProgram, SavePictureHandsThePngToSaveDownload) {
         return true;
     };
     f.named<QPushButton>("savepic")->click();  // below the fold of the scrolling panel
-    EXPECT_TRUE(name.starts_with("caelora-sky-")) << name;
-    EXPECT_FALSE(QImage::fromData(body, "png").isNull());
+    // The Save As dialog opens on the Downloads folder with the picture's own name; taken as
+    // offered, the picture goes through the host.
+    auto* dlg = f.named<QFileDialog>("savedlg");
+    ASSERT_NE(dlg, nullptr);
+    const QString offered = dlg->selectedFiles().value(0);
+    EXPECT_EQ(QFileInfo(offered).absolutePath(),
+              QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(offered).fileName().startsWith("caelora-sky-")) << offered.toStdString();
+    static_cast<QDialog*>(dlg)->accept();  // as the Save button does
+    EXPECT_EQ(name, QFileInfo(offered).fileName().toStdString());
+    const QImage png = QImage::fromData(body, "png");
+    EXPECT_FALSE(png.isNull());
+    EXPECT_FALSE(png.text("Date").isEmpty());
     EXPECT_EQ(f.named<QLabel>("savenote")->text().toStdString(), "Saved the picture to /downloads/" + name);
 }
 

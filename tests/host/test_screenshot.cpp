@@ -128,3 +128,45 @@ TEST(Screenshot, OpensSectionsAndRefusesViewsNotOffered) {
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(unknown.err.contains("--open")) << unknown.err.toStdString();
 }
+
+// The picture says where and when in its text chunks; --caption also writes it in a corner of
+// the sky, and nowhere else.
+TEST(Screenshot, TextChunksAlwaysAndTheCaptionOnRequest) {
+    QTemporaryDir dir;
+    const QStringList common = {"--size", "1000x700", "--settings", dir.filePath("settings"), "--place", "Jerusalem",
+                                "--at", "2024-03-25T21:00", "--view", "dome"};
+    const QString plain = dir.filePath("plain.png"), captioned = dir.filePath("caption.png");
+    ASSERT_EQ(runCaelora(QStringList{"--screenshot", plain} + common).exitCode, 0);
+    const ProcessRun r = runCaelora(QStringList{"--screenshot", captioned, "--caption"} + common);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QImage a(plain), b(captioned);
+    ASSERT_FALSE(a.isNull());
+    ASSERT_EQ(a.size(), b.size());
+    struct Text {
+        const char* key;
+        const char* value;
+    };
+    const Text texts[] = {
+        {"Place", "Jerusalem"},
+        {"Latitude", "31.78"},
+        {"Longitude", "35.21"},
+        {"Date", "25 March 2024 AD (Gregorian calendar)"},
+        {"Local time", "21:00 (UTC+3)"},
+        {"UT", "25 March 2024 AD, 18:00 UT"},
+        {"View", "dome (whole sky)"},
+    };
+    for (const QImage* img : {&a, &b})
+        for (const Text& t : texts) EXPECT_EQ(img->text(t.key), t.value) << t.key;
+    EXPECT_TRUE(a.text("Software").startsWith("Caelora v")) << a.text("Software").toStdString();
+    EXPECT_TRUE(a.text("Description").contains("Jerusalem · 31.78° N, 35.21° E"));
+
+    // Only the corner of the sky view differs: the caption lies inside it, above the transport bar.
+    QRect changed;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_GT(changed.left(), a.width() / 2) << "right half";
+    EXPECT_GT(changed.top(), a.height() / 2) << "lower half";
+    EXPECT_LT(changed.bottom(), a.height() - 30) << "above the transport bar";
+}
