@@ -112,9 +112,11 @@ CliParse parseCli(const std::vector<std::string>& args) {
             if (!value(v) || !toDouble(v, d) || d != std::floor(d) || d < 0 || d > 13)
                 return bad(a, "expected a step from 0 to 13, got '" + v + "'");
             o.story = static_cast<int>(d);
+            shotOnly = true, shotOnlyName = a;
         } else if (a == "--month-rule") {
             if (!value(v) || v.empty() || v.starts_with("--")) return bad(a, "expected a month rule");
             o.shot.monthRule = v;
+            shotOnly = true, shotOnlyName = a;
         } else if (a == "--caption") {
             o.shot.caption = true;
             shotOnly = true, shotOnlyName = a;

@@ -5,6 +5,7 @@
 
 #include "app/calm_store.h"
 #include "app/controls.h"
+#include "app/flow_layout.h"
 #include "app/keys.h"
 #include "app/main_window.h"
 #include "app/section.h"
@@ -96,7 +97,7 @@ Welcome::Welcome(SkyApp& app, const GuideTexts& texts) : QObject(&app.window()),
     // The calm bar: the tour and the way out of the calm view.
     calmBar_ = new QWidget;
     calmBar_->setObjectName("calmbar");
-    auto* bar = new QHBoxLayout(calmBar_);
+    auto* bar = new FlowLayout(calmBar_);  // side by side, or one under the other in a narrow panel
     bar->setContentsMargins(0, 0, 0, 0);
     auto* tourBtn = button("✦ Take the tour", "tourbtn");
     moreOpts_ = button("Show all options ›", "moreopts");

@@ -1,5 +1,6 @@
 #include "panels/today/today_card.h"
 #include "panels/story/story_mode.h"
+#include "sky/calendar_cards.h"
 
 #include "app/calm_store.h"
 #include "app/feature_links.h"
@@ -72,15 +73,6 @@ QString biblicalTag(const std::string& month, int day, const std::vector<std::st
         tag += " · " + q(f);
     }
     return tag;
-}
-
-QString civilStr(int N) {
-    const sky::CivilDate c = sky::calOfDay(N);
-    return QString("%1 %2 %3 %4")
-        .arg(WEEKDAYS[sky::weekdayOf(N)])
-        .arg(c.D)
-        .arg(MONTHS[std::clamp(c.M, 1, 12) - 1])
-        .arg(q(sky::fmtYear(c.Y)));
 }
 
 TodayCard::TodayCard(SkyApp& app) : QObject(&app.window()), app_(app) {
@@ -182,7 +174,7 @@ void TodayCard::build() {
     QString head = isToday ? "TODAY" : "ON THIS DATE";
     if (!tag.isEmpty()) head += QString(" <span style=\"color:%1\">(%2)</span>").arg(MUTED, tag.toHtmlEscaped());
     lay->addWidget(label(head, "todaytag", QString("color:%1;font-size:11px;letter-spacing:1px;font-weight:600;").arg(ORANGE)));
-    lay->addWidget(label(civilStr(N), "todayh", "font-size:22px;font-weight:600;color:#e8ecf8;"));
+    lay->addWidget(label(QString::fromStdString(civilStr(N)), "todayh", "font-size:22px;font-weight:600;color:#e8ecf8;"));
 
     const auto& openers = app_.catalogue().todayOpeners;
     if (!openers.empty()) {

@@ -39,9 +39,6 @@ std::size_t openerIndex(long long N, std::size_t k);
 // rules), "New Moon" kept only on day 1; empty when there is no date.
 QString biblicalTag(const std::string& month, int day, const std::vector<std::string>& feasts, bool enoch);
 
-// "Sunday 14 Dec AD 2025" for a civil day number.
-QString civilStr(int N);
-
 class TodayCard : public QObject {
     Q_OBJECT
 public:

@@ -89,17 +89,17 @@ TEST_F(SiriusSky, PinnedCardHasAGroundAndRebuildsOnlyWhatChanged) {
     sky.resize(1000, 800);
     StarCard card(&sky);
     sky.show();
-    card.showStar(cat(), buffers.hor, sirius, false, 100, 100, 1000, 800);
+    card.showStar(cat(), buffers.hor, buffers.vDate, {}, sirius, false, 100, 100, 1000, 800);
     EXPECT_TRUE(card.testAttribute(Qt::WA_TransparentForMouseEvents));
     const QImage seen = sky.grab().toImage();
     const QPoint under = card.geometry().center() + QPoint(0, card.height() / 2 - 4);  // below the text
     EXPECT_LT(seen.pixelColor(under).lightness(), 80) << "a dark ground, not the sky showing through";
 
-    card.showStar(cat(), buffers.hor, sirius, true, 100, 100, 1000, 800);
+    card.showStar(cat(), buffers.hor, buffers.vDate, {}, sirius, true, 100, 100, 1000, 800);
     EXPECT_FALSE(card.testAttribute(Qt::WA_TransparentForMouseEvents));
     const int afterPin = card.rebuilds();
     const QString text = card.findChild<QLabel*>("starcardbody")->text();
-    for (int frame = 0; frame < 30; ++frame) card.showStar(cat(), buffers.hor, sirius, true, 100 + frame, 100, 1000, 800);
+    for (int frame = 0; frame < 30; ++frame) card.showStar(cat(), buffers.hor, buffers.vDate, {}, sirius, true, 100 + frame, 100, 1000, 800);
     EXPECT_EQ(card.rebuilds(), afterPin) << "same star, same whole degrees: nothing rebuilt";
     EXPECT_EQ(card.pos(), QPoint(100 + 29 + 16, 116)) << "the card still follows the star";
 
@@ -108,9 +108,11 @@ TEST_F(SiriusSky, PinnedCardHasAGroundAndRebuildsOnlyWhatChanged) {
     s.lon = -81.38;
     s.jdUT = sky::jdFromCal(2026, 1, 15, 5);  // an hour later: Sirius has moved
     computeFrame(s, cat().starSet, buffers);
-    card.showStar(cat(), buffers.hor, sirius, true, 100, 100, 1000, 800);
+    card.showStar(cat(), buffers.hor, buffers.vDate, {}, sirius, true, 100, 100, 1000, 800);
     EXPECT_EQ(card.rebuilds(), afterPin + 1);
     EXPECT_NE(card.findChild<QLabel*>("starcardbody")->text(), text);
+}
+
 TEST_F(SiriusSky, CardGivesThePlaceOfDateAndTheDesignation) {
     const std::vector<StarDesignation> table = {{sirius, "α", 9, "CMa"}, {10, "", 12, "Ori"}, {11, "ο1", 0, "CMa"}};
     const std::vector<std::string> texts = designationTexts(table, cat().starCount);

@@ -133,7 +133,7 @@ TEST(TravelInProgram, LocationNoteGoesWhenThePlaceChanges) {
     ViewModel& vm = f.app.vm();
     auto* locnote = f.named<QLabel>("locnote");
     locnote->setText(applyLocationFailure(vm, LocationFailure::timeout));  // as a failed request leaves it
-    ASSERT_TRUE(locnote->text().startsWith("We couldn't get your location"));
+    ASSERT_FALSE(locnote->text().isEmpty());  // worded for the calm first visit or the full page
     vm.step(1);  // time moves; the place stays
     EXPECT_FALSE(locnote->text().isEmpty());
     vm.choosePlace(*vm.places.find("Rome"));

@@ -93,8 +93,8 @@ TEST(PicturesInProgram, SavedWhereChosenWithTheirTextsTheFolderRemembered) {
     ASSERT_FALSE(a.isNull());
     EXPECT_EQ(a.text("Place"), "Jerusalem");
     EXPECT_EQ(a.text("Date"), "25 March 2024 AD (Gregorian calendar)");
-    EXPECT_EQ(a.text("Local time"), "21:00 (UTC+3)");
-    EXPECT_EQ(a.text("UT"), "25 March 2024 AD, 18:00 UT");
+    EXPECT_EQ(a.text("Local time"), "21:00 (Asia/Jerusalem, UTC+2)");  // summer time begins on 29 March
+    EXPECT_EQ(a.text("UT"), "25 March 2024 AD, 19:00 UT");
     EXPECT_TRUE(a.text("View").startsWith("camera, heading ")) << a.text("View").toStdString();
     EXPECT_EQ(p.app.store().get("picdir"), out.path().toStdString());
 

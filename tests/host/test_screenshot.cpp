@@ -1,4 +1,6 @@
 // The whole program run headless: `caelora --screenshot` writes a PNG of the window.
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -135,6 +137,13 @@ TEST(Screenshot, TextChunksAlwaysAndTheCaptionOnRequest) {
     QTemporaryDir dir;
     const QStringList common = {"--size", "1000x700", "--settings", dir.filePath("settings"), "--place", "Jerusalem",
                                 "--at", "2024-03-25T21:00", "--view", "dome"};
+    {
+        // A returning user's full page, with its transport bar (a first visit starts calm, without it).
+        QDir().mkpath(dir.filePath("settings"));
+        QFile store(dir.filePath("settings/velmora.json"));
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+        store.write(R"({"velmora.calm":"0"})");
+    }
     const QString plain = dir.filePath("plain.png"), captioned = dir.filePath("caption.png");
     ASSERT_EQ(runCaelora(QStringList{"--screenshot", plain} + common).exitCode, 0);
     const ProcessRun r = runCaelora(QStringList{"--screenshot", captioned, "--caption"} + common);
@@ -151,8 +160,8 @@ TEST(Screenshot, TextChunksAlwaysAndTheCaptionOnRequest) {
         {"Latitude", "31.78"},
         {"Longitude", "35.21"},
         {"Date", "25 March 2024 AD (Gregorian calendar)"},
-        {"Local time", "21:00 (UTC+3)"},
-        {"UT", "25 March 2024 AD, 18:00 UT"},
+        {"Local time", "21:00 (Asia/Jerusalem, UTC+2)"},  // summer time begins on 29 March
+        {"UT", "25 March 2024 AD, 19:00 UT"},
         {"View", "dome (whole sky)"},
     };
     for (const QImage* img : {&a, &b})

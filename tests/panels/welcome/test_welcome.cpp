@@ -3,6 +3,7 @@
 // ending, the section walkthroughs, the Escape chain, the Today card's once-a-day rule and
 // its content, What holds up and the panel's foot, the checked scenes. Timers are fired by
 // hand; nothing sleeps.
+#include "sky/calendar_cards.h"
 #include "app/calm_store.h"
 #include "app/controls.h"
 #include "app/keys.h"
@@ -304,7 +305,7 @@ TEST(Today, DayRules) {
     EXPECT_EQ(biblicalTag("Nisan", 15, {"New Moon", "Unleavened Bread"}, false), "Nisan 15 · Unleavened Bread");
     EXPECT_EQ(biblicalTag("Month 1", 4, {}, true), "Month 1, day 4");
     EXPECT_EQ(biblicalTag("", 4, {}, false), "");
-    EXPECT_EQ(civilStr(2461024), "Sunday 14 Dec AD 2025");
+    EXPECT_EQ(civilStr(2461024), "Sunday 14 Dec AD 2025");  // the card's heading
     EXPECT_EQ(stampOf(2026, 1, 5), "2026-1-5");
 }
 
