@@ -130,7 +130,13 @@ std::optional<Role> roleFromKey(std::string_view key) {
 }
 
 std::string whenText(int Y, int M, int D, double hours) {
-    const long minute = std::lround(hours * 60) % 1440;
+    // Round the instant first, then read the day: 23:59:30 is 00:00 of the next day.
+    long minute = std::lround(hours * 60);
+    if (minute >= 1440) {
+        const sky::CivilDate next = sky::calOfDay(static_cast<int>(std::floor(sky::jdFromCal(Y, M, D) + 0.5)) + 1);
+        Y = next.Y, M = next.M, D = next.D;
+        minute -= 1440;
+    }
     const QString t = QString("%1 %2 %3, %4:%5")
                           .arg(D)
                           .arg(MONTHS[std::clamp(M, 1, 12) - 1])

@@ -180,7 +180,9 @@ TEST(SavedList, OutOfRangeMomentsAreDroppedAndCounted) {
 TEST(SavedList, WhenTextReadsDayMonthYearAndClock) {
     EXPECT_EQ(whenText(2026, 10, 15, 4.5), "15 Oct AD 2026, 04:30");
     EXPECT_EQ(whenText(-1, 6, 17, 20.3), "17 Jun 2 BC, 20:18");
-    EXPECT_EQ(whenText(33, 4, 3, 23.9999), "3 Apr AD 33, 00:00");
+    EXPECT_EQ(whenText(33, 4, 3, 23.9999), "4 Apr AD 33, 00:00");  // rounded first, then read
+    EXPECT_EQ(whenText(1582, 10, 4, 23.995), "15 Oct AD 1582, 00:00");  // into the Gregorian calendar
+    EXPECT_EQ(whenText(0, 12, 31, 23.9999), "1 Jan AD 1, 00:00");  // year 0 is 1 BC
 }
 
 TEST(StoryCarryOver, OldDatesBecomeTaggedMomentsOnce) {
