@@ -154,16 +154,20 @@ PaintResult SkyPainter::paint(QPainter& p, const SkyScene& s) {
     const std::span<const double> hor = s.hor;
     const Projection& proj = s.proj;
     const ProjIdx test = [&proj, hor](int i, double& x, double& y) { return projIdx(proj, hor, i, x, y); };
-    if (s.story.runs) drawStory(p, s.fr, s.proj, test);
+    const NameSink names = [this, &c](NameToPlace n) {
+        askName(c, {std::move(n.text), n.colour, n.size, n.weight, n.align, n.opacity, 0, false, n.x, n.y, n.px, n.py,
+                    n.rank, n.leader});
+    };
+    if (s.story.runs) drawStory(p, s.fr, s.proj, test, names);
     if (L.ashlame) {
         if (s.story.runs)
             drawAshlame(p, s.story.inChapter ? std::span<const std::string>(s.story.chapterFigures)
                                              : std::span<const std::string>(),
-                        test);
+                        test, names);
         else
-            drawAshlame(p, ashlameKeys_, test);
+            drawAshlame(p, ashlameKeys_, test, names);
     } else if (s.story.runs || s.story.starRinged) {
-        drawAshlame(p, {}, test);
+        drawAshlame(p, {}, test, names);
     }
 
     if (L.bodies) paintBodies(c, s, L, lim, calm);

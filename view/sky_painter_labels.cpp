@@ -55,6 +55,9 @@ void SkyPainter::paintLabels(Canvas& c, const SkyScene& s, const LayerSet& L) {
     } else if (L.tape) {
         field.keepClear.push_back({0, 0, c.width, TAPE_H});
     }
+    // The story's caption covers the foot of the sky: no name goes under it.
+    if (s.story.runs && s.story.captionH > 0)
+        field.keepClear.push_back({0, c.height - s.story.captionH, c.width, s.story.captionH});
     const auto chosen = placer_.place(asks_, field);
     placed_.clear();
     for (std::size_t i = 0; i < names_.size(); ++i) {

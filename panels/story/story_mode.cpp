@@ -417,12 +417,10 @@ void installStory(SkyApp& app) {
         c.drawerOpen = c.inChapter && s.rOpen;
         return c;
     };
-    seams().drawStory = [story](QPainter& p, const SkyFrame& fr, const Projection& proj, const ProjIdx& test) {
-        story->drawStory(p, fr, proj, test);
-    };
-    seams().drawAshlame = [story](QPainter& p, std::span<const std::string> figs, const ProjIdx& test) {
-        story->drawAshlame(p, figs, test);
-    };
+    seams().drawStory = [story](QPainter& p, const SkyFrame& fr, const Projection& proj, const ProjIdx& test,
+                                const NameSink& names) { story->drawStory(p, fr, proj, test, names); };
+    seams().drawAshlame = [story](QPainter& p, std::span<const std::string> figs, const ProjIdx& test,
+                                  const NameSink& names) { story->drawAshlame(p, figs, test, names); };
     // The pinned star card words the lexicon's checks as the lexicon drawer does.
     ashlameChecksHook() = [](const AshlameEntry& a) { return story::ashlameChecks(a); };
     auto& verses = app.services().need<VerseLinks>("story");

@@ -13,6 +13,7 @@
 #include "sky/state.h"
 #include "sky/story_nights.h"
 #include "view/primitives.h"
+#include "view/seams.h"
 
 #include <QObject>
 #include <QString>
@@ -145,10 +146,11 @@ public:
     // What the picture asks of the story, taken on the GUI thread before each picture.
     StoryPaint paintRequest();
     // Paint steps; run on the pool thread from the snapshot alone.
+    // The names go to `names`, to be placed with the sky's own; without one they are drawn here.
     void drawStory(QPainter& p, const SkyFrame& fr, const Projection& proj,
-                   const std::function<bool(int, double&, double&)>& projIdx) const;
+                   const std::function<bool(int, double&, double&)>& projIdx, const NameSink& names = {}) const;
     void drawAshlame(QPainter& p, std::span<const std::string> figures,
-                     const std::function<bool(int, double&, double&)>& projIdx) const;
+                     const std::function<bool(int, double&, double&)>& projIdx, const NameSink& names = {}) const;
 
     // The story guide (set by the guide's feature) and "What holds up?".
     std::function<void()> openGuide;

@@ -24,10 +24,26 @@ const QColor GOLD_NAME("#e6c86e");
 constexpr double RAD = M_PI / 180;
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Where the story's names rank among the sky's (bodies -30 … -23, star names by magnitude,
+// figure names from 100): the star a text picked first, then the chapter's figures, their
+// stars, the lexicon's names.
+constexpr double RANK_PICKED = -40, RANK_STORY_SIGN = -20, RANK_STORY_DECAN = -19, RANK_STORY_STAR = -10,
+                 RANK_LEXICON = 90;
+
+// Hands the name to the picture's placement, or draws it at its own place when there is none.
+void say(Canvas& c, const NameSink& names, NameToPlace n) {
+    if (names) {
+        names(std::move(n));
+        return;
+    }
+    if (n.leader > 0) leader(c, n.px, n.py, n.leader, n.colour);
+    text(c, n.text, n.x, n.y, n.colour, n.size, n.weight, n.align, n.opacity);
+}
 } // namespace
 
 void StoryMode::drawStory(QPainter& p, const SkyFrame&, const Projection& proj,
-                          const std::function<bool(int, double&, double&)>& projIdx) const {
+                          const std::function<bool(int, double&, double&)>& projIdx, const NameSink& names) const {
     const Snap& s = snap_;
     if (!s.runs) return;
     const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
@@ -92,25 +108,24 @@ void StoryMode::drawStory(QPainter& p, const SkyFrame&, const Projection& proj,
                 if (s.starNames) {
                     const std::string_view name = cat_.anyNameOf(i);
                     if (!name.empty())
-                        text(c, qs(name), x + 9, y - 7, QColor(sign ? "#a9c9f5" : "#f5b494"), 12, 500, Align::left, 0.95);
+                        say(c, names, {qs(name), QColor(sign ? "#a9c9f5" : "#f5b494"), 12, 500, Align::left, 0.95,
+                                       x + 9, y - 7, x, y, RANK_STORY_STAR + cat_.mag[static_cast<std::size_t>(i)]});
                 }
             }
             if (n == 0) continue;
             // 3. The figure's name at its screen centre.
             const double cx = sx / n, cy = sy / n;
             if (sign) {
-                leader(c, cx, cy, 28, col);
-                text(c, qs(f->name), cx, cy + 48, col, 22, 600, Align::centre);
+                say(c, names, {qs(f->name), col, 22, 600, Align::centre, 1, cx, cy + 48, cx, cy, RANK_STORY_SIGN, 28});
             } else {
                 QString name = qs(f->name), gloss;
                 if (ch)
                     for (const StoryDecan& d : ch->decans)
                         if (d.key == f->name) name = qs(d.name), gloss = qs(d.gloss);
-                leader(c, cx, cy, 18, col);
-                text(c, name, cx, cy + 36, col, 14, 500, Align::centre);
+                say(c, names, {name, col, 14, 500, Align::centre, 1, cx, cy + 36, cx, cy, RANK_STORY_DECAN, 18});
                 if (!gloss.isEmpty())
-                    text(c, QString::fromUtf8("“") + gloss + QString::fromUtf8("”"), cx, cy + 54, QColor("#e3c9b6"), 12, 400,
-                         Align::centre, 0.9);
+                    say(c, names, {QString::fromUtf8("“") + gloss + QString::fromUtf8("”"), QColor("#e3c9b6"), 12, 400,
+                                   Align::centre, 0.9, cx, cy + 54, cx, cy + 18, RANK_STORY_DECAN + 0.5});
             }
         }
     }
@@ -146,7 +161,7 @@ void StoryMode::drawStory(QPainter& p, const SkyFrame&, const Projection& proj,
 }
 
 void StoryMode::drawAshlame(QPainter& p, std::span<const std::string> figures,
-                            const std::function<bool(int, double&, double&)>& projIdx) const {
+                            const std::function<bool(int, double&, double&)>& projIdx, const NameSink& names) const {
     const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const double W = p.device() ? p.device()->width() / dpr : 0, H = p.device() ? p.device()->height() / dpr : 0;
     Canvas c{p, W, H, dpr, labels_};
@@ -164,7 +179,7 @@ void StoryMode::drawAshlame(QPainter& p, std::span<const std::string> figures,
                     const std::string_view g(a.g);
                     t += QString::fromUtf8(" · ") + qs(g.substr(0, g.find(';')));
                 }
-                text(c, t, x + 9, y + 14, GOLD_NAME, 12, 500, Align::left, 0.95);
+                say(c, names, {t, GOLD_NAME, 12, 500, Align::left, 0.95, x + 9, y + 14, x, y, RANK_LEXICON});
             }
         }
     }
@@ -178,7 +193,8 @@ void StoryMode::drawAshlame(QPainter& p, std::span<const std::string> figures,
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(QPointF(x, y), 14, 14);
             const std::string_view name = cat_.anyNameOf(*s.pin);
-            if (!name.empty()) text(c, qs(name), x, y - 24, GOLD_NAME, 15, 500, Align::centre);
+            if (!name.empty())
+                say(c, names, {qs(name), GOLD_NAME, 15, 500, Align::centre, 1, x, y - 24, x, y, RANK_PICKED});
         }
     }
     p.restore();
