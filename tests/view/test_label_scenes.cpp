@@ -4,6 +4,7 @@
 
 #include "data/catalogue.h"
 #include "skylib/calendar.h"
+#include "view/seams.h"
 
 #include <gtest/gtest.h>
 
@@ -64,4 +65,47 @@ TEST(LabelScenes, NoTwoNamesMeetInTheNativityOrTheDomeOverJerusalem) {
             EXPECT_TRUE(shared) << s.what;
         }
     }
+}
+
+// A feature's names (the story's) go through the name sink and are placed with the sky's own:
+// a pile of names on one point spreads out or gives way, and nothing goes under the caption.
+TEST(LabelScenes, AFeaturesNamesArePlacedWithTheSkysAndClearOfTheCaption) {
+    const Catalogue cat = loadEmbeddedCatalogue();
+    FrameBuffers buffers(static_cast<std::size_t>(cat.starCount));
+    ViewState st;
+    st.lat = 31.78;
+    st.lon = 35.21;
+    st.jdUT = sky::jdFromCal(2024, 3, 25, 19);
+    st.proj = Proj::dome;
+    ViewWide wide;
+    wide.width = 1000;
+    wide.height = 700;
+    constexpr double captionH = 150;
+    const auto saved = seams().drawStory;
+    seams().drawStory = [](QPainter&, const SkyFrame&, const Projection&, const ProjIdx&, const NameSink& names) {
+        for (int k = 0; k < 12; ++k)
+            names({QString("Pile %1").arg(k), Qt::white, 14, 500, Align::centre, 1, 500, 350, 500, 330, -20.0 + k});
+        names({"Under the caption", Qt::white, 14, 500, Align::left, 1, 300, 690, 300, 680, -50});
+    };
+    StoryPaint story;
+    story.runs = true;
+    story.captionH = captionH;
+    SkyPainter sp;
+    ViewBox vb;
+    drawPass(sp, st, DEFAULT_LAYERS, wide, cat, buffers, vb, {}, story, 0);
+    seams().drawStory = saved;
+
+    const auto names = sp.placedNames();
+    int piled = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const LabelBox& a = names[i].box;
+        piled += names[i].text.startsWith("Pile ");
+        EXPECT_NE(names[i].text, "Under the caption");
+        EXPECT_LE(a.y + a.h, wide.height - captionH) << names[i].text.toStdString();
+        for (std::size_t j = i + 1; j < names.size(); ++j)
+            EXPECT_FALSE(a.intersects(names[j].box))
+                << names[i].text.toStdString() << " meets " << names[j].text.toStdString();
+    }
+    EXPECT_GE(piled, 3) << "the first of the pile at its own place, others around the point";
+    EXPECT_LT(piled, 12) << "the rest give way";
 }
