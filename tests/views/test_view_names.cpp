@@ -2,10 +2,16 @@
 // of its own, inside the view, and the bodies' names are never the ones left out.
 #include "views/orbit_view.h"
 #include "views/ring_view.h"
+#include "views/ghost_menu.h"
+#include "views/wheel_view.h"
+
+#include "view/fonts.h"
 
 #include "tests/views/scene_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QFontMetricsF>
 
 using namespace caelora;
 using namespace viewstest;
@@ -80,3 +86,51 @@ TEST(ViewNames, RingNamesNeverOverprint) {
     }
 }
 
+// The Wheel, Earth- and Sun-centred, with and without the ghost arrangement: Mercury, Venus and
+// Jupiter bunch up on their tracks and the body names must still stand apart; the Sun and
+// Venus keep theirs.
+TEST(ViewNames, WheelNamesNeverOverprint) {
+    const std::vector<GhostEntry> ghosts = buildGhostMenu(catalogue().cycles);
+    for (const bool sunCentred : {false, true})
+        for (const bool ghost : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "sun-centred " << sunCentred << " ghost " << ghost);
+            const Picture pic = crowded(1000, 700);
+            WheelSettings set;
+            set.sunCentred = sunCentred;
+            set.ghost = ghost;
+            set.ghostId = initialGhostId(ghosts, "");
+            EclTable ecl;
+            const WheelModel m = WheelView::model(pic.scene(), set, nullptr, &ghosts, 2460676.5, ecl);
+            ASSERT_TRUE(m.drawable);
+            // The lines of one group are one name ("Sun in line / with Gemini").
+            std::vector<PlacedName> names;
+            int lastGroup = 0;
+            for (const WheelOp& op : m.ops)
+                if (const auto* l = std::get_if<WheelLabel>(&op)) {
+                    const QFontMetricsF fm(skyFont(Face::grotesk, l->size, l->weight, l->spacing));
+                    const double w = fm.horizontalAdvance(l->text.toUpper());
+                    double left = l->x;
+                    if (l->align == Align::centre) left -= w / 2;
+                    else if (l->align == Align::right) left -= w;
+                    const LabelBox box{left, l->y - fm.ascent(), w, fm.ascent() + fm.descent()};
+                    if (l->group > 0 && l->group == lastGroup) {
+                        LabelBox& u = names.back().box;
+                        const double x1 = std::max(u.x + u.w, box.x + box.w), y1 = std::max(u.y + u.h, box.y + box.h);
+                        u = {std::min(u.x, box.x), std::min(u.y, box.y), 0, 0};
+                        u.w = x1 - u.x;
+                        u.h = y1 - u.y;
+                        continue;
+                    }
+                    lastGroup = l->group;
+                    PlacedName n;
+                    n.text = l->text;
+                    n.box = box;
+                    names.push_back(n);
+                } else {
+                    lastGroup = 0;
+                }
+            expectApart(names, pic);
+            EXPECT_TRUE(has(names, "Venus"));
+            EXPECT_TRUE(has(names, sunCentred ? "Earth" : "Sun in line"));
+        }
+}
