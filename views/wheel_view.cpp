@@ -1154,11 +1154,14 @@ void WheelView::placeLabels(WheelModel& m, double width, double height, LabelPla
         }
         lastGroup = l->group;
         blocks.push_back({{i}, box});
+        // The ghost's bodies after the live ones, whatever their names.
+        const bool live = l->part == WheelPart::body || l->part == WheelPart::centre;
         double rank = nameRank::fixed;
-        if (l->text == QLatin1String("Sun") || l->text.startsWith(QLatin1String("Sun in line"))) rank = nameRank::sun;
-        else if (l->text == QLatin1String("Moon")) rank = nameRank::moon;
+        if (l->part == WheelPart::ghost) rank = nameRank::planet + 1;
+        else if (live && (l->text == QLatin1String("Sun") || l->text.startsWith(QLatin1String("Sun in line"))))
+            rank = nameRank::sun;
+        else if (live && l->text == QLatin1String("Moon")) rank = nameRank::moon;
         else if (l->part == WheelPart::body) rank = nameRank::planet;
-        else if (l->part == WheelPart::ghost) rank = nameRank::planet + 1;
         LabelAsk a;
         a.px = std::isfinite(l->px) ? l->px : l->x;
         a.py = std::isfinite(l->py) ? l->py : l->y;
