@@ -7,6 +7,7 @@
 #include "view/primitives.h"
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QString>
 
 #include <vector>
@@ -44,6 +45,13 @@ struct PlacedName {
 namespace nameRank {
 inline constexpr double sun = 0, moon = 1, planet = 2, fixed = 10, sign = 20;
 }
+
+// The metrics of headText (head) or text lettering, made once per size, weight and spacing
+// for each thread.
+const QFontMetricsF& nameMetrics(bool head, int size, int weight, double spacing);
+// The advance of `text` in that lettering (capitals for head), remembered: the same names come
+// back picture after picture.
+double nameWidth(const QString& text, bool head, int size, int weight, double spacing);
 
 // Places the asks inside a width × height view; the names left out are dropped.
 std::vector<PlacedName> placeViewNames(const std::vector<ViewNameAsk>& asks, double width, double height,

@@ -1112,7 +1112,7 @@ WheelModel WheelView::model(const DiagramScene& scene, const WheelSettings& set,
     WheelModel m;
     Layout(scene, set, days, menu, nowJd, ecl, m).run();
     if (m.drawable) {
-        LabelPlacer placer;
+        thread_local LabelPlacer placer;
         placeLabels(m, scene.width, scene.height, placer);
     }
     if (!m.drawable) m.note = note(set.sunCentred, set.story);
@@ -1136,8 +1136,8 @@ void WheelView::placeLabels(WheelModel& m, double width, double height, LabelPla
             lastGroup = 0;
             continue;
         }
-        const QFontMetricsF fm(skyFont(Face::grotesk, l->size, l->weight, l->spacing));
-        const double w = fm.horizontalAdvance(l->text.toUpper());
+        const QFontMetricsF& fm = nameMetrics(true, l->size, l->weight, l->spacing);
+        const double w = nameWidth(l->text, true, l->size, l->weight, l->spacing);
         double left = l->x;
         if (l->align == Align::centre) left -= w / 2;
         else if (l->align == Align::right) left -= w;
