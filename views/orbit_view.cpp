@@ -111,8 +111,47 @@ OrbitModel OrbitView::model(const DiagramScene& scene, EclTable& ecl) {
     return m;
 }
 
+std::vector<PlacedName> OrbitView::placeNames(const OrbitModel& m, const DiagramScene& scene, LabelPlacer& placer) {
+    const OrbitGeometry g(scene.vb, m.sunLon);
+    if (g.tooSmall()) return {};
+    std::vector<ViewNameAsk> asks;
+    const auto ask = [&asks](QString t, double x, double y, QPointF at, QColor colour, int size, int weight,
+                             Align align, double opacity, double spacing, double rank) {
+        asks.push_back({std::move(t), x, y, at.x(), at.y(), colour, size, weight, align, opacity, spacing, rank});
+    };
+    const QPointF E(g.earthX, g.earthY);
+    const QPointF centre(g.cx, g.cy);
+    ask(QStringLiteral("Sun"), g.cx + 11, g.cy + 18, centre, hexColour("#ffd36e"), 11, 600, Align::left, 1, 1.5,
+        nameRank::sun);
+    ask(QStringLiteral("Earth"), E.x() + 9, E.y() - 9, E, hexColour("#cfe4ff"), 11, 600, Align::left, 1, 1.5,
+        nameRank::planet);
+    const auto lineLabel = [&](const QString& t, QPointF at, const QColor& colour) {
+        const double y = at.y() < g.cy ? at.y() - 14 : at.y() + 20;
+        ask(t, at.x(), y, at, colour, 10, 500, Align::centre, 0.95, 1.2, nameRank::fixed);
+    };
+    if (m.sunSign) lineLabel(QStringLiteral("Sun in line with ") + *m.sunSign, g.fromEarth(m.sunLon, g.R), hexColour("#ffd36e"));
+    if (m.nightSign)
+        lineLabel(QStringLiteral("Midnight sky: ") + *m.nightSign, g.fromEarth(m.sunLon + 180, g.R), hexColour("#8fb8f2"));
+    for (const Season& s : kSeasons) {
+        const QPointF q = g.at(s.lon, 0.86 * g.R);
+        ask(QString::fromLatin1(s.name), q.x(), q.y() + 3, g.at(s.lon, 0.96 * g.R), rgb(242, 194, 100), 9, 500,
+            Align::centre, 0.85, 1.2, nameRank::fixed + 1);
+    }
+    for (int i = 0; i < 12; ++i) {
+        const QPointF q = g.at(kJanLon + kMonthStep * i, 1.2 * g.ro);
+        ask(QString::fromLatin1(kMonths[i]), q.x(), q.y() + 3, q, rgb(143, 154, 184), 8, 500, Align::centre, 0.8,
+            1, nameRank::fixed + 2);
+    }
+    for (const OrbitModel::Label& s : m.signs) {
+        const QPointF q = g.at(s.lon, 1.27 * g.R);
+        ask(s.name, q.x(), q.y() + 4, q, hexColour("#8fb8f2"), 12, 500, Align::centre, 1, 2.5, nameRank::sign);
+    }
+    return placeViewNames(asks, scene.width, scene.height, placer);
+}
+
 std::any OrbitView::prepare(const DiagramScene& scene) {
     OrbitModel m = model(scene, ecl_);
+    m.names = placeNames(m, scene, placer_);
     if (setNote_) setNote_(m.note);
     return m;
 }
@@ -163,11 +202,6 @@ void OrbitView::paint(QPainter& p, const DiagramScene& scene) const {
             ticks.lineTo(g.at(s.lon, 1.05 * g.R));
         }
         strokePath(c, ticks, rgb(242, 194, 100), 1.5, 0.8);
-        for (const Season& s : kSeasons) {
-            const QPointF q = g.at(s.lon, 0.86 * g.R);
-            headText(c, QString::fromLatin1(s.name), q.x(), q.y() + 3, rgb(242, 194, 100), 9, 500,
-                     Align::centre, 0.85, 1.2);
-        }
     }
 
     // 3. The figures at their longitudes, latitude stretched outward, one stroke each (one
@@ -195,10 +229,6 @@ void OrbitView::paint(QPainter& p, const DiagramScene& scene) const {
         p.drawPath(path);
         p.restore();
     }
-    for (const OrbitModel::Label& s : m.signs) {
-        const QPointF q = g.at(s.lon, 1.27 * g.R);
-        headText(c, s.name, q.x(), q.y() + 4, hexColour("#8fb8f2"), 12, 500, Align::centre, 1, 2.5);
-    }
 
     // 4. The Earth's orbit with the months.
     p.save();
@@ -214,11 +244,6 @@ void OrbitView::paint(QPainter& p, const DiagramScene& scene) const {
             ticks.lineTo(g.at(lon, 1.04 * g.ro));
         }
         strokePath(c, ticks, rgb(143, 154, 184), 1, 0.5);
-        for (int i = 0; i < 12; ++i) {
-            const QPointF q = g.at(kJanLon + kMonthStep * i, 1.2 * g.ro);
-            headText(c, QString::fromLatin1(kMonths[i]), q.x(), q.y() + 3, rgb(143, 154, 184), 8, 500,
-                     Align::centre, 0.8, 1);
-        }
     }
 
     // 5. The lines of sight: to the sign behind the Sun and to the midnight sky.
@@ -246,15 +271,8 @@ void OrbitView::paint(QPainter& p, const DiagramScene& scene) const {
     p.drawEllipse(E, 5.5, 5.5);
     p.restore();
 
-    // 7. The names.
-    headText(c, QStringLiteral("Earth"), E.x() + 9, E.y() - 9, hexColour("#cfe4ff"), 11, 600, Align::left, 1, 1.5);
-    headText(c, QStringLiteral("Sun"), g.cx + 11, g.cy + 18, hexColour("#ffd36e"), 11, 600, Align::left, 1, 1.5);
-    const auto lineLabel = [&](const QString& t, QPointF at, const QColor& colour) {
-        const double y = at.y() < g.cy ? at.y() - 14 : at.y() + 20;
-        headText(c, t, at.x(), y, colour, 10, 500, Align::centre, 0.95, 1.2);
-    };
-    if (m.sunSign) lineLabel(QStringLiteral("Sun in line with ") + *m.sunSign, sr, hexColour("#ffd36e"));
-    if (m.nightSign) lineLabel(QStringLiteral("Midnight sky: ") + *m.nightSign, nr, hexColour("#8fb8f2"));
+    // 7. The names, placed by prepare.
+    drawViewNames(c, m.names);
     p.restore();
 }
 

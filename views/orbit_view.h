@@ -7,6 +7,7 @@
 #include "sky/ecliptic.h"
 #include "view/diagram_view.h"
 #include "view/primitives.h"
+#include "views/view_names.h"
 
 #include <QPointF>
 #include <QString>
@@ -36,6 +37,7 @@ struct OrbitModel {
     bool wedge = false;                  // the facing wedge is drawn
     double wedgeLon = 0, wedgeHalf = 0;  // its centre longitude and half-width, degrees
     QString note;
+    std::vector<PlacedName> names;       // every name, placed for the scene's view box
 };
 
 // The Orbit's geometry in layout pixels for a view box.
@@ -68,10 +70,13 @@ public:
     static OrbitModel model(const DiagramScene& scene, EclTable& ecl);
     // The view note, with or without the facing wedge's sentence.
     static QString note(bool wedge);
+    // The names of the model in the scene's view box, by rank, none over another.
+    static std::vector<PlacedName> placeNames(const OrbitModel& m, const DiagramScene& scene, LabelPlacer& placer);
 
 private:
     std::function<void(const QString&)> setNote_;
     EclTable ecl_;                 // GUI thread: refreshed by each prepare
+    LabelPlacer placer_;           // GUI thread
     mutable LabelCache labels_;    // one painting at a time
 };
 

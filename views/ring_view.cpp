@@ -78,8 +78,7 @@ public:
         rims(front);
         seamEdges(front);
         figures(front);
-        signLabels(front);
-        seamLabel(front);
+        names(front);
         if (front) seasons();
     }
     void earth();
@@ -94,8 +93,7 @@ private:
     void rims(bool front);
     void seamEdges(bool front);
     void figures(bool front);
-    void signLabels(bool front);
-    void seamLabel(bool front);
+    void names(bool front);
     void seasons();
 
     Canvas& c_;
@@ -226,26 +224,8 @@ void RingPainter::figures(bool front) {
     p.restore();
 }
 
-void RingPainter::signLabels(bool front) {
-    for (const RingModel::Sign& s : m_.signs) {
-        const bool near = g_.place(s.lon, 0).depth > 0;
-        const auto a = near ? g_.place(s.lon, -BW - 5.5) : g_.place(s.lon, BW + 4.5);
-        if (!onSide(a.depth, front)) continue;
-        const QColor colour = s.front ? hexColour("#8fb8f2") : near ? hexColour("#dfe5f5") : hexColour("#8f9ab8");
-        // 11.5 pixels asked for the near names: the lettering comes in whole pixels.
-        headText(c_, s.label, a.at.x(), a.at.y() + (near ? 4 : 0), colour, near ? 12 : 10, 600, Align::centre,
-                 near ? 1 : 0.75, 1);
-    }
-}
-
-void RingPainter::seamLabel(bool front) {
-    if (!m_.leoLon || !m_.virgoLon) return;
-    const double mid = *m_.leoLon + wrap360(*m_.virgoLon - *m_.leoLon) / 2;
-    const bool near = g_.place(mid, 0).depth > 0;
-    const auto a = near ? g_.place(mid, -BW - 12) : g_.place(mid, BW + 11);
-    if (!onSide(a.depth, front)) return;
-    headText(c_, QStringLiteral("THE SEAM · Leo ends, Virgo begins"), a.at.x(), a.at.y() + (near ? 6 : -2),
-             hexColour("#f08a5d"), near ? 11 : 10, 600, Align::centre, near ? 1 : 0.8, 1.2);
+void RingPainter::names(bool front) {
+    drawViewNames(c_, m_.names, front ? RingModel::frontNames : RingModel::backNames);
 }
 
 void RingPainter::seasons() {
@@ -255,8 +235,6 @@ void RingPainter::seasons() {
         if (in.depth < 0.25 || std::abs(out.at.x() - g_.cx) < g_.RE + 45) continue;
         ticks.moveTo(in.at);
         ticks.lineTo(out.at);
-        headText(c_, QString::fromLatin1(s.name), out.at.x(), out.at.y() - 3, rgb(242, 194, 100), 10, 500,
-                 Align::centre, 0.85, 1);
     }
     strokePath(c_, ticks, rgb(242, 194, 100), 1, 0.8);
 }
@@ -311,7 +289,6 @@ void RingPainter::earth() {
 
     // You: the zenith on the globe's surface.
     const auto you = g_.place(m_.you.lon, m_.you.lat, RE);
-    const bool right = you.at.x() >= g_.cx;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     if (you.depth > 0) {
@@ -325,21 +302,13 @@ void RingPainter::earth() {
         p.setBrush(hexColour("#ffd36e"));
         p.drawEllipse(you.at, 4.5, 4.5);
         p.restore();
-        headText(c_, QStringLiteral("You are here"), you.at.x() + (right ? 12 : -12), you.at.y() + 4,
-                 hexColour("#ffd36e"), 11, 600, right ? Align::left : Align::right, 1, 0.5);
     } else {
         p.setBrush(Qt::NoBrush);
         p.setOpacity(dashedPen(p, rgb(255, 211, 110), 1, 0.5, c_.dpr, 2, 3));
         p.drawEllipse(you.at, 4.5, 4.5);
         p.restore();
-        headText(c_, QStringLiteral("You (far side)"), you.at.x() + (right ? 10 : -10), you.at.y() + 4,
-                 rgb(255, 211, 110), 10, 500, right ? Align::left : Align::right, 0.6, 0);
     }
-
-    // The axis's name beside its northern tip, on the side away from the centre.
-    const bool tipRight = tip.at.x() >= g_.cx;
-    text(c_, QStringLiteral("Earth’s axis, 23.4° from the band’s"), tip.at.x() + (tipRight ? 6 : -6),
-         tip.at.y() - 4, hexColour("#8f9ab8"), 11, 400, tipRight ? Align::left : Align::right);
+    drawViewNames(c_, m_.names, RingModel::earthNames);
 }
 
 void RingPainter::wedge() {
@@ -368,8 +337,7 @@ void RingPainter::wedge() {
     p.setBrush(hexColour("#ffd36e"));
     p.drawEllipse(faced.at, 3.5, 3.5);
     p.restore();
-    const double y = faced.at.y() < g_.cy ? faced.at.y() - 10 : faced.at.y() + 18;
-    headText(c_, m_.facing, faced.at.x(), y, hexColour("#ffd36e"), 11, 600, Align::centre, 1, 0.5);
+    drawViewNames(c_, m_.names, RingModel::wedgeNames);
 }
 
 } // namespace
@@ -453,8 +421,69 @@ RingModel RingView::model(const DiagramScene& scene, EclTable& ecl) {
     return m;
 }
 
+std::vector<PlacedName> RingView::placeNames(const RingModel& m, const DiagramScene& scene, LabelPlacer& placer) {
+    const RingGeometry g(scene.vb, m.F);
+    if (g.tooSmall()) return {};
+    std::vector<ViewNameAsk> asks;
+    const auto ask = [&asks](QString t, QPointF at, double dx, double dy, QColor colour, int size, int weight,
+                             Align align, double opacity, double spacing, double rank, int layer) {
+        ViewNameAsk a{std::move(t), at.x() + dx, at.y() + dy, at.x(), at.y(), colour, size, weight, align,
+                      opacity, spacing, rank};
+        a.layer = layer;
+        asks.push_back(std::move(a));
+    };
+    const auto side = [](double depth) { return depth >= 0 ? RingModel::frontNames : RingModel::backNames; };
+
+    // You on the globe, and the wedge's facing.
+    const auto you = g.place(m.you.lon, m.you.lat, g.RE);
+    const bool right = you.at.x() >= g.cx;
+    if (you.depth > 0)
+        ask(QStringLiteral("You are here"), you.at, right ? 12 : -12, 4, hexColour("#ffd36e"), 11, 600,
+            right ? Align::left : Align::right, 1, 0.5, nameRank::fixed, RingModel::earthNames);
+    else
+        ask(QStringLiteral("You (far side)"), you.at, right ? 10 : -10, 4, rgb(255, 211, 110), 10, 500,
+            right ? Align::left : Align::right, 0.6, 0, nameRank::fixed, RingModel::earthNames);
+    if (m.wedge) {
+        const auto faced = g.place(m.faced.lon, m.faced.lat);
+        ask(m.facing, faced.at, 0, faced.at.y() < g.cy ? -10 : 18, hexColour("#ffd36e"), 11, 600, Align::centre, 1,
+            0.5, nameRank::fixed, RingModel::wedgeNames);
+    }
+
+    // The axis's name beside its northern tip, on the side away from the centre.
+    const auto tip = g.place(kAxisLon, kAxisLat, 1.55 * g.RE);
+    const bool tipRight = tip.at.x() >= g.cx;
+    ask(QStringLiteral("Earth’s axis, 23.4° from the band’s"), tip.at, tipRight ? 6 : -6, -4, hexColour("#8f9ab8"),
+        11, 400, tipRight ? Align::left : Align::right, 1, 0, nameRank::fixed + 1, RingModel::earthNames);
+    asks.back().head = false;
+
+    if (m.leoLon && m.virgoLon) {
+        const double mid = *m.leoLon + wrap360(*m.virgoLon - *m.leoLon) / 2;
+        const bool near = g.place(mid, 0).depth > 0;
+        const auto a = near ? g.place(mid, -BW - 12) : g.place(mid, BW + 11);
+        ask(QStringLiteral("THE SEAM · Leo ends, Virgo begins"), a.at, 0, near ? 6 : -2, hexColour("#f08a5d"),
+            near ? 11 : 10, 600, Align::centre, near ? 1 : 0.8, 1.2, nameRank::fixed + 1, side(a.depth));
+    }
+    for (const Season& s : kSeasons) {
+        const auto in = g.place(s.lon, BW), out = g.place(s.lon, BW + 3);
+        if (in.depth < 0.25 || std::abs(out.at.x() - g.cx) < g.RE + 45) continue;
+        ask(QString::fromLatin1(s.name), out.at, 0, -3, rgb(242, 194, 100), 10, 500, Align::centre, 0.85, 1,
+            nameRank::fixed + 2, RingModel::frontNames);
+    }
+    // The near signs' names before the far ones'.
+    for (const RingModel::Sign& s : m.signs) {
+        const bool near = g.place(s.lon, 0).depth > 0;
+        const auto a = near ? g.place(s.lon, -BW - 5.5) : g.place(s.lon, BW + 4.5);
+        const QColor colour = s.front ? hexColour("#8fb8f2") : near ? hexColour("#dfe5f5") : hexColour("#8f9ab8");
+        // 11.5 pixels asked for the near names: the lettering comes in whole pixels.
+        ask(s.label, a.at, 0, near ? 4 : 0, colour, near ? 12 : 10, 600, Align::centre, near ? 1 : 0.75, 1,
+            nameRank::sign + (near ? 0 : 1), side(a.depth));
+    }
+    return placeViewNames(asks, scene.width, scene.height, placer);
+}
+
 std::any RingView::prepare(const DiagramScene& scene) {
     RingModel m = model(scene, ecl_);
+    m.names = placeNames(m, scene, placer_);
     shownTurn_ = m.turn;
     if (setNote_) setNote_(m.note);
     return m;

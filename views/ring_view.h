@@ -6,6 +6,7 @@
 
 #include "sky/ecliptic.h"
 #include "view/diagram_view.h"
+#include "views/view_names.h"
 #include "view/primitives.h"
 
 #include <QPointF>
@@ -46,6 +47,10 @@ struct RingModel {
     EclPoint faced;
     QString facing;                          // "You face: north-east, high"
     QString note;
+    // Every name, placed for the scene's view box; drawn with the far half, the Earth, the
+    // near half or the wedge.
+    enum NameLayer { backNames, earthNames, frontNames, wedgeNames };
+    std::vector<PlacedName> names;
 };
 
 // The Ring's geometry in layout pixels.
@@ -82,6 +87,8 @@ public:
     void release(QPointF pos) override;
 
     static RingModel model(const DiagramScene& scene, EclTable& ecl);
+    // The names of the model in the scene's view box, by rank, none over another.
+    static std::vector<PlacedName> placeNames(const RingModel& m, const DiagramScene& scene, LabelPlacer& placer);
     // The view note, with or without the facing wedge's clause.
     static QString note(bool wedge);
 
@@ -89,6 +96,7 @@ private:
     std::function<void(double)> setTurn_;
     std::function<void(const QString&)> setNote_;
     EclTable ecl_;               // GUI thread: refreshed by each prepare
+    LabelPlacer placer_;         // GUI thread
     double shownTurn_ = 0;       // ringTurn of the last prepared picture
     std::optional<std::pair<double, double>> drag_;  // start x, start turn
     mutable LabelCache labels_;  // one painting at a time

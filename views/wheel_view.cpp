@@ -10,7 +10,9 @@
 #include "skylib/planets.h"
 #include "skylib/precession.h"
 #include "skylib/stars.h"
+#include "view/fonts.h"
 #include "views/band_drawing.h"
+#include "views/view_names.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -218,9 +220,15 @@ public:
         m_.ops.push_back(WheelRingText{part, t, wrap360(a), r * m_.R, px(size), c, weight, opacity, spacing, caps});
     }
     void label(WheelPart part, const QString& t, double x, double y, const QColor& c, double size, int weight,
-               Align align, double opacity, double spacing) {
+               Align align, double opacity, double spacing, std::optional<QPointF> at = {}, int group = 0) {
         if (t.isEmpty() || !finite(x) || !finite(y)) return;
-        m_.ops.push_back(WheelLabel{part, t, x, y, c, px(size), weight, align, opacity, spacing});
+        WheelLabel l{part, t, x, y, c, px(size), weight, align, opacity, spacing};
+        if (at) {
+            l.px = at->x();
+            l.py = at->y();
+        }
+        l.group = group;
+        m_.ops.push_back(std::move(l));
     }
 
 private:
@@ -469,10 +477,11 @@ void Layout::bodies() {
         std::optional<std::string_view> sign;
         if (!set_.sunCentred && t.name == std::string_view("Sun")) sign = nearestSign(lon, signs_);
         if (sign) {
-            b_.label(WheelPart::body, QStringLiteral("Sun in line"), lx, d.y() - 2, colour, 10, 600, al, 1, 0.6);
-            b_.label(WheelPart::body, QStringLiteral("with ") + qs(*sign), lx, d.y() + 10, colour, 10, 600, al, 1, 0.6);
+            b_.label(WheelPart::body, QStringLiteral("Sun in line"), lx, d.y() - 2, colour, 10, 600, al, 1, 0.6, d, 1);
+            b_.label(WheelPart::body, QStringLiteral("with ") + qs(*sign), lx, d.y() + 10, colour, 10, 600, al, 1, 0.6,
+                     d, 1);
         } else {
-            b_.label(WheelPart::body, QLatin1String(t.name), lx, d.y() + 3.5, colour, 10, 600, al, 1, 0.6);
+            b_.label(WheelPart::body, QLatin1String(t.name), lx, d.y() + 3.5, colour, 10, 600, al, 1, 0.6, d);
         }
     }
 }
@@ -535,7 +544,7 @@ QString Layout::ghost() {
         const bool right = c.x() >= m_.cx;
         const QString name = !set_.sunCentred && mem.name == "Sun" ? QStringLiteral("Sun") : qs(mem.drawn);
         b_.label(WheelPart::ghost, name, c.x() + (right ? dot + 6 : -(dot + 6)), c.y() + 14.5, colour, 9, 500,
-                 right ? Align::left : Align::right, 0.7, 0.4);
+                 right ? Align::left : Align::right, 0.7, 0.4, c);
         gaps << qs(mem.name) + QLatin1Char(' ') + (d >= 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) +
                     fixed1(std::abs(d)) + QStringLiteral("°");
         m_.ghost.push_back(gap);
@@ -1006,7 +1015,7 @@ void Layout::sunCentre() {
     b_.disc(WheelPart::centre, E + 17 * mv, 3, PALE, DARK, 1.2);
     const QPointF ml = E + 25 * mv;
     b_.label(WheelPart::centre, QStringLiteral("Moon"), ml.x(), ml.y() + 3.5, PALE, 9, 600,
-             mv.x() >= 0 ? Align::left : Align::right, 0.9, 0.5);
+             mv.x() >= 0 ? Align::left : Align::right, 0.9, 0.5, E + 17 * mv);
     const QPointF yl = E + 30 * d;
     const Align ya = std::abs(d.x()) < 0.3 ? Align::centre : d.x() > 0 ? Align::left : Align::right;
     b_.label(WheelPart::centre, QStringLiteral("You · overhead"), yl.x(), yl.y() + 3.5, SUNC, 10, 600, ya, 1, 0.6);
@@ -1102,11 +1111,95 @@ WheelModel WheelView::model(const DiagramScene& scene, const WheelSettings& set,
                             const std::vector<GhostEntry>* menu, double nowJd, EclTable& ecl) {
     WheelModel m;
     Layout(scene, set, days, menu, nowJd, ecl, m).run();
+    if (m.drawable) {
+        thread_local LabelPlacer placer;
+        placeLabels(m, scene.width, scene.height, placer);
+    }
     if (!m.drawable) m.note = note(set.sunCentred, set.story);
     return m;
 }
 
 WheelView::WheelView(WheelInputs in) : in_(std::move(in)) {}
+
+void WheelView::placeLabels(WheelModel& m, double width, double height, LabelPlacer& placer) {
+    // Blocks of labels: a label alone, or consecutive labels of one group.
+    struct Block {
+        std::vector<std::size_t> ops;
+        LabelBox own;
+    };
+    std::vector<Block> blocks;
+    std::vector<LabelAsk> asks;
+    int lastGroup = 0;
+    for (std::size_t i = 0; i < m.ops.size(); ++i) {
+        const auto* l = std::get_if<WheelLabel>(&m.ops[i]);
+        if (!l) {
+            lastGroup = 0;
+            continue;
+        }
+        const QFontMetricsF& fm = nameMetrics(true, l->size, l->weight, l->spacing);
+        const double w = nameWidth(l->text, true, l->size, l->weight, l->spacing);
+        double left = l->x;
+        if (l->align == Align::centre) left -= w / 2;
+        else if (l->align == Align::right) left -= w;
+        const LabelBox box{left, l->y - fm.ascent(), w, fm.ascent() + fm.descent()};
+        if (l->group > 0 && l->group == lastGroup) {
+            LabelBox& u = blocks.back().own;
+            const double x1 = std::max(u.x + u.w, box.x + box.w), y1 = std::max(u.y + u.h, box.y + box.h);
+            u.x = std::min(u.x, box.x);
+            u.y = std::min(u.y, box.y);
+            u.w = x1 - u.x;
+            u.h = y1 - u.y;
+            blocks.back().ops.push_back(i);
+            continue;
+        }
+        lastGroup = l->group;
+        blocks.push_back({{i}, box});
+        // The ghost's bodies after the live ones, whatever their names.
+        const bool live = l->part == WheelPart::body || l->part == WheelPart::centre;
+        double rank = nameRank::fixed;
+        if (l->part == WheelPart::ghost) rank = nameRank::planet + 1;
+        else if (live && (l->text == QLatin1String("Sun") || l->text.startsWith(QLatin1String("Sun in line"))))
+            rank = nameRank::sun;
+        else if (live && l->text == QLatin1String("Moon")) rank = nameRank::moon;
+        else if (l->part == WheelPart::body) rank = nameRank::planet;
+        LabelAsk a;
+        a.px = std::isfinite(l->px) ? l->px : l->x;
+        a.py = std::isfinite(l->py) ? l->py : l->y;
+        a.rank = rank;
+        asks.push_back(a);
+    }
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const LabelBox& u = blocks[b].own;
+        asks[b].w = u.w;
+        asks[b].h = u.h;
+        asks[b].dx = u.x - asks[b].px;
+        asks[b].dy = u.y - asks[b].py;
+    }
+    LabelField field;
+    field.width = width;
+    field.height = height;
+    const auto chosen = placer.place(asks, field);
+    std::vector<bool> drop(m.ops.size(), false);
+    bool any = false;
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const double sx = chosen[b] ? chosen[b]->x - blocks[b].own.x : 0;
+        const double sy = chosen[b] ? chosen[b]->y - blocks[b].own.y : 0;
+        for (std::size_t i : blocks[b].ops) {
+            if (!chosen[b]) {
+                drop[i] = any = true;
+                continue;
+            }
+            auto& l = std::get<WheelLabel>(m.ops[i]);
+            l.x += sx;
+            l.y += sy;
+        }
+    }
+    if (!any) return;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < m.ops.size(); ++i)
+        if (!drop[i]) m.ops[k++] = std::move(m.ops[i]);
+    m.ops.resize(k);
+}
 
 std::any WheelView::prepare(const DiagramScene& scene) {
     const WheelSettings set = in_.settings ? in_.settings() : WheelSettings{};

@@ -13,6 +13,7 @@
 #include "sky/ecliptic.h"
 #include "sky/wheel_geometry.h"
 #include "view/diagram_view.h"
+#include "view/label_place.h"
 #include "view/primitives.h"
 #include "views/ghost_menu.h"
 
@@ -23,6 +24,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,7 +81,9 @@ struct WheelRingText {
     double spacing = 0; // between letters, layout pixels
     bool caps = true;   // capitals in the headline face, else the body face as written
 };
-// A headline label (capitals) at a point.
+// A headline label (capitals) at a point. Labels are placed so that none overprints another:
+// each is moved around the point it names (px, py; its anchor when not given), the lines of
+// one group together, or left out.
 struct WheelLabel {
     WheelPart part;
     QString text;
@@ -90,6 +94,8 @@ struct WheelLabel {
     Align align = Align::centre;
     double opacity = 1;
     double spacing = 0;
+    double px = std::numeric_limits<double>::quiet_NaN(), py = std::numeric_limits<double>::quiet_NaN();
+    int group = 0;  // consecutive labels of one group > 0 move as one
 };
 using WheelOp = std::variant<WheelStroke, WheelFill, WheelRingText, WheelLabel>;
 
@@ -145,6 +151,9 @@ public:
 
     // The view note's first sentences.
     static QString note(bool sunCentred, bool story);
+    // Moves the model's labels so that none overprints another, by rank (the Sun, Moon, planets,
+    // the ghost's bodies, then the fixed texts); drops those with no free place.
+    static void placeLabels(WheelModel& m, double width, double height, LabelPlacer& placer);
 
 private:
     WheelInputs in_;
