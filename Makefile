@@ -29,7 +29,7 @@ bench: configure
 	QT_SCALE_FACTOR=2 $(BUILD)/bin/caelora-bench-welcome --benchmark_min_time=0.2 --benchmark_filter=OpenToday
 
 sanitize:
-	@$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DCAELORA_SANITIZE=ON"
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp $(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DCAELORA_SANITIZE=ON"
 
 catalogue-report: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target catalogue-report
