@@ -1,6 +1,7 @@
 // Numbered Days and the date block (targets: twoCounts 1 µs; the seam epoch's first search
 // 20 ms, then cached; the date block's two HUD lines 0.1 ms warm; the whole chain after a
 // painted frame, every section open, time running at 1 day/s, 1 ms).
+#include "bench/bench_qt.h"
 #include "app/sky_app.h"
 #include "app/section.h"
 #include "app/side_panel.h"
@@ -33,15 +34,8 @@ const Catalogue& daysCatalogue() {
     return cat;
 }
 
-// Widgets need a QApplication; false when another benchmark made a plain QGuiApplication.
 bool ensureWidgetsApp() {
-    if (QCoreApplication::instance()) return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "caelora-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    loadFonts();
+    ensureBenchApp();
     return true;
 }
 

@@ -2,6 +2,7 @@
 // 8 ms: layout, rich text and the laid-out document) and the sky map of a painted frame
 // (target 1.5 ms at dpr 1, 3 ms at dpr 2: the figures' ecliptic coordinates and the picture,
 // painted on the pool thread as the program paints it).
+#include "bench/bench_qt.h"
 #include "data/bible_text.h"
 #include "data/catalogue.h"
 #include "panels/map/map_painter.h"
@@ -24,15 +25,7 @@ using namespace caelora;
 
 namespace {
 
-void ensureReaderApp() {
-    if (QCoreApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "caelora-bench";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-    loadFonts();
-}
+void ensureReaderApp() { ensureBenchApp(); }
 
 const Catalogue* catalogue() {
     static std::unique_ptr<Catalogue> cat = [] {

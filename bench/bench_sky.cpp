@@ -1,6 +1,7 @@
 // The sky view's per-picture costs: one moment's sky, and one painted picture of the camera
 // and the dome at 1440 x 900 (night, default layers: stars, lines and names), on the pool
 // thread as the program paints it.
+#include "bench/bench_qt.h"
 #include "data/catalogue.h"
 #include "view/fonts.h"
 #include "sky/frame.h"
@@ -16,15 +17,7 @@ using namespace caelora;
 
 namespace {
 
-void ensureApp() {
-    if (QCoreApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "caelora-bench";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-    loadFonts();
-}
+void ensureApp() { ensureBenchApp(); }
 
 Catalogue* catalogue() {
     static std::unique_ptr<Catalogue> cat = [] {

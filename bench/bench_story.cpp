@@ -2,6 +2,7 @@
 // out (30 ms), a full story picture at 1440x900 (16 ms at dpr 1, 35 ms at dpr 2), linking
 // the star names of the longest commentary chapter (3 ms), the caption, verses and lexicon
 // texts (15 ms) and the commentary (40 ms the first time, 15 ms from the cache).
+#include "bench/bench_qt.h"
 #include "panels/story/story_html.h"
 #include "panels/story/story_mode.h"
 
@@ -26,16 +27,7 @@ namespace {
 
 // The story's widgets need a QApplication; made before any benchmark asks for a
 // QGuiApplication of its own.
-const bool appMade = [] {
-    if (QCoreApplication::instance()) return false;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "caelora-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    loadFonts();
-    return true;
-}();
+const bool appMade = (ensureBenchApp(), true);
 
 const Catalogue& catalogue() {
     static const Catalogue c = loadEmbeddedCatalogue();

@@ -3,6 +3,7 @@
 // cold year up to its card (40 ms, the glide excluded) and the jump to the conjunctions of
 // 7 BC with their two-rule card (60 ms). A cold year is one at a place not asked before: the
 // year cache keys the place with two decimals.
+#include "bench/bench_qt.h"
 #include "app/view_model.h"
 #include "data/catalogue.h"
 #include "panels/times/calendar_jumps.h"
@@ -23,16 +24,7 @@ namespace {
 
 // The widgets need a QApplication, made before any benchmark runs: the other programs' own
 // set-up then finds it and uses it.
-const bool g_widgetsApp = [] {
-    if (QCoreApplication::instance()) return false;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "caelora-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    loadFonts();
-    return true;
-}();
+const bool g_widgetsApp = (ensureBenchApp(), true);
 
 struct TimesBench {
     Catalogue cat = loadEmbeddedCatalogue();

@@ -3,6 +3,7 @@
 // with every ring on), painted on the pool thread as the program paints them, and the model
 // each prepares on the GUI thread beforehand (the Wheel's 0.3 ms, also at 10,000 BC); the
 // ghost menu (1 ms) and a sweep across the whole range building the Wheel each step (0.5 ms).
+#include "bench/bench_qt.h"
 #include "data/catalogue.h"
 #include "sky/frame.h"
 #include "view/fonts.h"
@@ -23,15 +24,7 @@ using namespace caelora;
 
 namespace {
 
-void ensureViewsApp() {
-    if (QCoreApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "caelora-bench";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-    loadFonts();
-}
+void ensureViewsApp() { ensureBenchApp(); }
 
 Catalogue* viewsCatalogue() {
     static std::unique_ptr<Catalogue> cat = [] {
