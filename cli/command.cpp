@@ -22,7 +22,8 @@ constexpr std::string_view USAGE =
     "Usage: caelora-sky eval                 answer JSON request lines from standard input\n"
     "       caelora-sky calendar YEAR [--place LAT,LON | --place NAME] [--rule RULE] [--json | --ics]\n"
     "       caelora-sky holds [--seed N] [--shuffles N]   the story's geometry against chance\n"
-    "       caelora-sky --help | caelora-sky eval --help | caelora-sky calendar --help\n";
+    "       caelora-sky --help | caelora-sky eval --help | caelora-sky calendar --help\n"
+    "       caelora-sky --version        print the program's version\n";
 
 constexpr std::string_view CALENDAR_HELP =
     "Usage: caelora-sky calendar YEAR [--place LAT,LON | --place NAME] [--rule RULE] [--json | --ics]\n"
@@ -227,6 +228,10 @@ int runCommand(std::span<const std::string_view> args, std::istream& in, std::os
     const std::string_view cmd = args[0];
     if (cmd == "--help" || cmd == "-h") {
         out << "caelora-sky: the Caelora sky and calendar engine on the command line.\n\n" << USAGE;
+        return EXIT_OK;
+    }
+    if (cmd == "--version") {
+        out << "caelora-sky " << CAELORA_VERSION << "\n";
         return EXIT_OK;
     }
     if (cmd == "eval") return runEvalCommand(args.subspan(1), in, out, err);

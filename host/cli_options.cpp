@@ -75,6 +75,7 @@ std::string usageText() {
            "  --caption       also write the place, date and time and view in a corner of the sky\n"
            "  --list-ids      print the id of every named widget of the window, one per line\n"
            "  --help          this text\n"
+           "  --version       print the program's version and exit\n"
            "\n"
            "Qt's own options (such as -platform NAME or -style NAME) are left to Qt.\n";
 }
@@ -196,6 +197,7 @@ EarlyOptions earlyOptions(const std::vector<std::string>& args) {
     EarlyOptions e;
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h") e.help = true;
+        if (a == "--version") e.version = true;
         if (a == "--screenshot" || a == "--list-ids") e.offscreen = true;
     }
     return e;

@@ -29,10 +29,11 @@ struct CliParse {
 // other argument that is not ours, and the error names it.
 CliParse parseCli(const std::vector<std::string>& args);
 
-// What must be known before Qt starts: --help prints without a display, and a render runs on
-// the off-screen platform.
+// What must be known before Qt starts: --help and --version print without a display, and a
+// render runs on the off-screen platform.
 struct EarlyOptions {
     bool help = false;
+    bool version = false;
     bool offscreen = false;  // --screenshot or --list-ids: no display needed
 };
 EarlyOptions earlyOptions(const std::vector<std::string>& args);

@@ -100,6 +100,10 @@ int main(int argc, char** argv) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (early.version) {
+        std::printf("caelora %s\n", CAELORA_VERSION);
+        return 0;
+    }
     if (early.offscreen) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     // Qt takes its own arguments (-platform, -style, -stylesheet, ...); ours are what is left.
@@ -107,6 +111,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Caelora");
     QApplication::setApplicationVersion(CAELORA_VERSION);
     QApplication::setOrganizationDomain("caelora.app");
+    // The installed desktop entry's name, so that a desktop matches the window to its entry and icon.
+    QGuiApplication::setDesktopFileName("app.caelora.Caelora");
     std::vector<std::string> ours;
     const QStringList left = QApplication::arguments();
     for (qsizetype i = 1; i < left.size(); ++i) ours.push_back(left[i].toStdString());

@@ -56,6 +56,7 @@ TEST(CliBinary, ExitStatusAndStreams) {
         {"--help", 0, "Usage: caelora-sky eval", ""},
         {"eval --help", 0, "conjunctions      A B jd0 jd1", ""},
         {"calendar --help", 0, "--rule RULE", ""},
+        {"--version", 0, "caelora-sky ", ""},
         {"", 2, "", "Usage:"},
         {"bogus", 2, "", "unknown command 'bogus'"},
         {"calendar 2024 --rule nope", 2, "", "--rule: unknown rule 'nope'"},

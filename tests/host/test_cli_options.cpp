@@ -94,9 +94,11 @@ TEST(CliOptions, ALaunchersFileIsIgnoredByTheWindowAndNamedByARender) {
 TEST(CliOptions, WhatMustBeKnownBeforeQtStarts) {
     EXPECT_TRUE(earlyOptions({"-style", "fusion", "--help"}).help);
     EXPECT_TRUE(earlyOptions({"-h"}).help);
+    EXPECT_TRUE(earlyOptions({"--tv", "--version"}).version);
     EXPECT_TRUE(earlyOptions({"--screenshot", "a.png", "-platform", "xcb"}).offscreen);
     EXPECT_TRUE(earlyOptions({"--list-ids"}).offscreen);
     const EarlyOptions none = earlyOptions({"--settings", "d", "--tv"});
     EXPECT_FALSE(none.help);
+    EXPECT_FALSE(none.version);
     EXPECT_FALSE(none.offscreen);
 }
