@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Optimised as RelWithDebInfo is, without its debug information: a fifth less build time.
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
 
-.PHONY: all deps configure build run test bench sanitize catalogue-report clean
+.PHONY: all deps configure build run test package bench sanitize catalogue-report clean
 
 all: build
 
@@ -22,6 +22,12 @@ run: build
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The Debian package, build/caelora_<version>_<arch>.deb, and the screenshot for its metadata.
+package: build
+	@cmake --build $(BUILD) -j $(JOBS) --target caelora_screenshot
+	@rm -f $(BUILD)/caelora_*.deb
+	@cd $(BUILD) && cpack -G DEB
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target caelora-bench caelora-bench-welcome
