@@ -60,9 +60,10 @@ def render(help_text):
     synopsis, body = [], []
     for block in blocks(help_text):
         if block[0].startswith("Usage:"):
-            first = block[0][len("Usage:"):].strip()
-            synopsis.append(first)
-            synopsis.extend(b.strip() for b in block[1:])
+            # The lines after the first keep their indentation relative to it.
+            cut = len("Usage: ")
+            synopsis.append(block[0][cut:].strip())
+            synopsis.extend(b[min(cut, len(b) - len(b.lstrip(" "))):] for b in block[1:])
             continue
         body.append(".PP")
         in_item = False
