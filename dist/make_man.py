@@ -109,6 +109,8 @@ def main():
 
     synopsis, body = render(run_help(a.program, []))
     page = [f'.TH {a.name.upper()} 1 "{a.date}" "Caelora {a.version}" "User Commands"',
+            # Options are never hyphenated across lines, and lines are not stretched to the margin.
+            ".nh", ".ad l",
             ".SH NAME", f"{esc(a.name)} \\- {esc(a.summary)}", ".SH SYNOPSIS", ".nf"]
     page += [line(s) for s in synopsis]
     page += [".fi", ".SH DESCRIPTION"] + body
