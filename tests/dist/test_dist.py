@@ -103,15 +103,15 @@ class Licences(unittest.TestCase):
         works = re.findall(r"\*\*(.+?)\*\*", credits)
         self.assertGreaterEqual(len(works), 8)
         for work in works:
-            self.assertIn(re.sub(r"\s+", " ", work), flat)
+            self.assertTrue(re.sub(r"\s+", " ", work) in flat, f"the copyright file lacks {work}")
         for url in re.findall(r"https://creativecommons\.org/licenses/[a-z-]+/[0-9.]+/", credits):
-            self.assertIn(url, flat)
+            self.assertTrue(url in flat, f"the copyright file lacks {url}")
         for in_credits, in_copyright in (("GeoNames", "GeoNames"), ("lutangar", "lutangar"),
                                          ("Eleanor Lutz", "Eleanor Lutz"), ("Crown", "Crown"),
                                          ("Open Font License 1.1", "License: OFL-1.1"),
                                          ("SoX and LAME", "SoX and LAME")):
             self.assertIn(in_credits, re.sub(r"\s+", " ", credits))
-            self.assertIn(in_copyright, flat)
+            self.assertTrue(in_copyright in flat, f"the copyright file lacks {in_copyright}")
 
     def test_every_licence_named_has_its_text(self):
         with open(os.path.join(ENV["DIST_SRC"], "copyright"), encoding="utf-8") as f:
