@@ -32,8 +32,12 @@ mkdir -p "$tmp/home"
 stamp="$tmp/stamp"
 touch "$stamp"
 sleep 1
-mkdir -p "$tmp/cwd"
-as_user() { (cd "$tmp/cwd" && env -i PATH=/usr/bin:/bin HOME="$tmp/home" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen "$@"); }
+mkdir -p "$tmp/cwd" "$tmp/config"
+mkdir -m 700 "$tmp/run"
+as_user() {
+  (cd "$tmp/cwd" && env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" \
+    XDG_RUNTIME_DIR="$tmp/run" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen "$@")
+}
 
 [ "$(command -v caelora)" = /usr/bin/caelora ] || fail "caelora is not /usr/bin/caelora"
 [ "$(as_user caelora --version)" = "caelora $version" ] || fail "caelora --version does not say $version"
@@ -43,8 +47,10 @@ python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); assert d, "empty
   fail "caelora-sky calendar 2024 --json is not JSON"
 as_user caelora --screenshot "$tmp/shot.png" --size 900x600 --place Jerusalem --at 2024-03-25T21:00
 [ "$(head -c 8 "$tmp/shot.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "--screenshot wrote no PNG"
+# The settings go to the XDG config folder, as from the build folder.
+[ -f "$tmp/config/Caelora/velmora.json" ] || fail "no settings in \$XDG_CONFIG_HOME/Caelora/velmora.json"
 echo "== screenshot: $(stat -c %s "$tmp/shot.png") bytes; the new user's files:"
-(cd "$tmp/home" && find . -type f | sort)
+(cd "$tmp" && find home config -type f | sort)
 # Nothing is written beside the programs, in the package's folders or in the working folder.
 written=$(find /usr/bin /usr/share/doc/caelora "$tmp/cwd" -newer "$stamp" -not -type d 2>/dev/null | head -20)
 [ -z "$written" ] || fail "the programs wrote outside the user's folders: $written"
