@@ -19,15 +19,17 @@ fi
 echo "== $(basename "$deb"): $(stat -c %s "$deb") bytes, installed size $(dpkg-deb -f "$deb" Installed-Size) KiB"
 dpkg-deb -f "$deb" Depends Recommends Suggests
 
+purge() { $SUDO env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq caelora >/dev/null; }
+tmp=$(mktemp -d)
+# A check that stops half way still leaves the machine as it found it.
+trap 'if dpkg-query -W caelora >/dev/null 2>&1; then purge; fi; rm -rf "$tmp"' EXIT
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
-installed=$(mktemp)
+installed="$tmp/installed"
 dpkg -L caelora >"$installed"
 echo "== installed files"
 while read -r f; do [ -d "$f" ] || echo "$f"; done <"$installed"
 
-# A new user: empty home, config and download folders, the programs from PATH.
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp" "$installed"' EXIT
+# A new user: empty home and config folders, the programs from PATH.
 mkdir -p "$tmp/home"
 stamp="$tmp/stamp"
 touch "$stamp"
@@ -62,7 +64,7 @@ appstreamcli validate --no-net /usr/share/metainfo/app.caelora.Caelora.metainfo.
 echo "== lintian"
 lintian --fail-on error --display-info "$deb" || fail "lintian found errors"
 
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq caelora >/dev/null
+purge
 ! dpkg-query -W caelora >/dev/null 2>&1 || fail "dpkg still knows caelora after the purge"
 left=0
 while read -r f; do
