@@ -79,9 +79,10 @@ double litFraction(const sky::Vec3& body, double bodyDist, const sky::Vec3& sun,
 }
 
 BodyFacts bodyFacts(sky::Body body, const SkyFrame& fr, const Catalogue& cat, std::span<const double> vDate,
-                    const std::optional<sky::RiseSet>& rs) {
+                    sky::MonthRule rule, const std::optional<sky::RiseSet>& rs) {
     BodyFacts f;
     f.body = body;
+    f.moonRule = rule;
     const BodyRec& b = fr.bodies[body];
     const BodyRec& sun = fr.bodies[sky::Body::Sun];
     f.alt = b.alt;
@@ -102,7 +103,7 @@ BodyFacts bodyFacts(sky::Body body, const SkyFrame& fr, const Catalogue& cat, st
     }
     if (body == sky::Body::Moon) {
         try {
-            f.moonDay = sky::hebrewDate(fr.jdUT, fr.lat, fr.lon);
+            f.moonDay = sky::hebrewDate(rule, fr.jdUT, fr.lat, fr.lon);
         } catch (const std::exception&) {
             // Before the calendars' epochs: the card leaves the day out.
         }
@@ -138,7 +139,8 @@ QString bodyCardHtml(const BodyFacts& f, const ViewState& s) {
 
     if (f.moonDay)
         h += "<div>day " + QString::number(f.moonDay->day) + " of " + QString::fromStdString(f.moonDay->name).toHtmlEscaped() +
-             " " + tag(QString::fromLatin1(sky::getMonthRule().data(), static_cast<qsizetype>(sky::getMonthRule().size()))) +
+             " " + tag(QString::fromLatin1(sky::monthRuleName(f.moonRule).data(),
+                                     static_cast<qsizetype>(sky::monthRuleName(f.moonRule).size()))) +
              "</div>";
 
     const QString rise = f.riseSet.rise ? "rises " + whenText(s, *f.riseSet.rise) : QStringLiteral("does not rise");

@@ -29,7 +29,8 @@ struct BodyFacts {
     double elongation = 0;          // degrees from the Sun, 0..180 (0 for the Sun)
     std::optional<double> lit;      // illuminated fraction 0..1 (the Moon and the planets)
     std::string sign;               // the sign whose figure is nearest in longitude; may be empty
-    std::optional<sky::BiblicalDate> moonDay;  // the Moon only, under the library's month rule
+    std::optional<sky::BiblicalDate> moonDay;  // the Moon only, under moonRule
+    sky::MonthRule moonRule = sky::MonthRule::Observed;
     sky::RiseSet riseSet;           // the next rise and set after the frame's moment
 };
 
@@ -38,9 +39,10 @@ struct BodyFacts {
 double litFraction(const sky::Vec3& body, double bodyDist, const sky::Vec3& sun, double sunDist);
 
 // Everything the card shows for `body` in the frame; `vDate` (3 doubles a star, the frame's
-// stars of date) places the sign figures. `rs`, when given, is used instead of searching.
+// stars of date) places the sign figures; the Moon's day is counted under `rule`. `rs`, when
+// given, is used instead of searching.
 BodyFacts bodyFacts(sky::Body body, const SkyFrame& fr, const Catalogue& cat, std::span<const double> vDate,
-                    const std::optional<sky::RiseSet>& rs = std::nullopt);
+                    sky::MonthRule rule, const std::optional<sky::RiseSet>& rs = std::nullopt);
 
 // The card's formatted text; times on the view's local clock.
 QString bodyCardHtml(const BodyFacts& f, const ViewState& s);

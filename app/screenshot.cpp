@@ -59,9 +59,9 @@ std::optional<QString> applyShotOptions(SkyApp& app, const ShotOptions& o) {
             if (L.key == key) layers.*L.flag = on;
     vm.setLayers(layers);
     if (o.monthRule) {
-        if (!sky::monthRuleNamed(*o.monthRule))
-            return "--month-rule: no month rule \"" + QString::fromStdString(*o.monthRule) + "\"";
-        sky::setMonthRule(*o.monthRule);
+        const std::optional<sky::MonthRule> rule = sky::monthRuleNamed(*o.monthRule);
+        if (!rule) return "--month-rule: no month rule \"" + QString::fromStdString(*o.monthRule) + "\"";
+        vm.setMonthRule(*rule);
     }
     for (const QString& id : o.open) {
         Section* sec = nullptr;

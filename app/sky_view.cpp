@@ -108,7 +108,7 @@ QString SkyView::bodyHtml(sky::Body b) {
     const SkyFrame& f = cur.frame;
     // A pinned card is made again every picture: the rise and set are searched only when they change.
     const sky::RiseSet rs = riseSets_.get(b, f.jdUT, f.lat, f.lon);
-    return bodyCardHtml(bodyFacts(b, f, cat_, cur.buffers.vDate, rs), vm_.state());
+    return bodyCardHtml(bodyFacts(b, f, cat_, cur.buffers.vDate, vm_.state().monthRule, rs), vm_.state());
 }
 
 void SkyView::placePinned() {

@@ -148,6 +148,13 @@ void ViewModel::setLim(double lim) {
     syncControls(false);
 }
 
+void ViewModel::setMonthRule(sky::MonthRule rule) {
+    if (state_.monthRule == rule) return;
+    state_.monthRule = rule;
+    markDirty();
+    syncControls(false);  // the rule's choice in the appointed times follows
+}
+
 void ViewModel::setLayer(bool LayerSet::*flag, bool on) {
     if (layers_.*flag == on) return;
     emit crossfadeRequested(300);

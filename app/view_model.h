@@ -90,6 +90,8 @@ public:
     void setLook(double az, double alt);
     void setLook(double az, double alt, double fov);
     void setLim(double lim);
+    // The month rule every biblical date, feast and card of the window is worked out under.
+    void setMonthRule(sky::MonthRule rule);
     void setLayer(bool LayerSet::*flag, bool on);
     void setLayers(const LayerSet& set);
     void lookTowardEquator();

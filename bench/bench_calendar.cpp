@@ -72,10 +72,10 @@ void BM_FirstCrescentCold(benchmark::State& state) {
 BENCHMARK(BM_FirstCrescentCold)->Unit(benchmark::kMicrosecond);
 
 void observedYearCold(benchmark::State& state, int Y) {
-    sky::setMonthRule("observed");
     for (auto _ : state) {
         ++g_places.i;
-        benchmark::DoNotOptimize(sky::biblicalYear(Y, g_places.lat(), g_places.lon()).months[13].start);
+        const sky::YearRecord yr = sky::biblicalYear(sky::MonthRule::Observed, Y, g_places.lat(), g_places.lon());
+        benchmark::DoNotOptimize(yr.months[13].start);
     }
 }
 void BM_BiblicalYearObservedCold2024(benchmark::State& state) { observedYearCold(state, 2024); }
@@ -85,10 +85,10 @@ BENCHMARK(BM_BiblicalYearObservedCold1446BC)->Unit(benchmark::kMillisecond);
 
 // The panel's request on every redraw: everything comes from the year and sunset caches.
 void BM_YearListWarm(benchmark::State& state) {
-    sky::setMonthRule("observed");
     const double jd = sky::jdFromCal(2024, 6, 1, 12);
-    sky::yearList(jd, kJerusalemLat, kJerusalemLon, "sunday");
-    for (auto _ : state) benchmark::DoNotOptimize(sky::yearList(jd, kJerusalemLat, kJerusalemLon, "sunday"));
+    constexpr auto kRule = sky::MonthRule::Observed;
+    sky::yearList(kRule, jd, kJerusalemLat, kJerusalemLon, "sunday");
+    for (auto _ : state) benchmark::DoNotOptimize(sky::yearList(kRule, jd, kJerusalemLat, kJerusalemLon, "sunday"));
 }
 BENCHMARK(BM_YearListWarm)->Unit(benchmark::kMicrosecond);
 
@@ -101,10 +101,10 @@ void BM_YearReportWarm(benchmark::State& state) {
 BENCHMARK(BM_YearReportWarm)->Unit(benchmark::kMicrosecond);
 
 void BM_HebrewDateWarm(benchmark::State& state) {
-    sky::setMonthRule("observed");
     const double jd = sky::jdFromCal(2024, 6, 1, 12);
-    sky::hebrewDate(jd, kJerusalemLat, kJerusalemLon);
-    for (auto _ : state) benchmark::DoNotOptimize(sky::hebrewDate(jd, kJerusalemLat, kJerusalemLon));
+    constexpr auto kRule = sky::MonthRule::Observed;
+    sky::hebrewDate(kRule, jd, kJerusalemLat, kJerusalemLon);
+    for (auto _ : state) benchmark::DoNotOptimize(sky::hebrewDate(kRule, jd, kJerusalemLat, kJerusalemLon));
 }
 BENCHMARK(BM_HebrewDateWarm)->Unit(benchmark::kMicrosecond);
 

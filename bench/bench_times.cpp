@@ -35,7 +35,6 @@ struct TimesBench {
     int cards = 0;
 
     TimesBench() {
-        sky::setMonthRule("observed");
         vm.applyPlace(*vm.places.find("Jerusalem"));
         vm.setJd(sky::jdFromCal(2024, 6, 1, 12));
         jumps.showCard = [this](const CalendarCard& c) { cards += !c.note.empty(); };

@@ -90,7 +90,7 @@ sky::StarSet starsFromArgs(const Args& a) {
     return sky::prepareStars(ra, dec, pmra, pmdec, rad);
 }
 
-Json starsOfDateJson(const Args& a) {
+Json starsOfDateJson(const Args& a, EvalSession&) {
     const double jdTT = a.jd("jdTT");
     const sky::StarSet s = starsFromArgs(a);
     std::vector<double> out(3 * static_cast<std::size_t>(s.n));
@@ -102,7 +102,7 @@ Json starsOfDateJson(const Args& a) {
     return Json(std::move(vs));
 }
 
-Json conjunctionsJson(const Args& a) {
+Json conjunctionsJson(const Args& a, EvalSession&) {
     const std::string A = bodyName(a, "A"), B = bodyName(a, "B");
     const double jd0 = a.jd("jd0"), jd1 = a.jd("jd1");
     if (jd1 - jd0 > MAX_CONJUNCTION_SPAN_DAYS)
@@ -110,7 +110,7 @@ Json conjunctionsJson(const Args& a) {
     return toJsonList(std::span<const sky::Conjunction>(sky::conjunctions(A, B, jd0, jd1)));
 }
 
-Json festivalTimeJson(const Args& a) {
+Json festivalTimeJson(const Args& a, EvalSession&) {
     const int dayLo = static_cast<int>(MIN_JD), dayHi = static_cast<int>(MAX_JD);
     int day = 0;
     std::string kind;
@@ -139,117 +139,120 @@ Json names(std::span<const std::string_view> xs) {
 // The engine's public members, by name, with their argument names.
 constexpr EvalFunction FUNCTIONS[] = {
     // Calendar and Julian dates
-    {"jdFromCal", "Y M D hours?", [](const Args& a) {
+    {"jdFromCal", "Y M D hours?", [](const Args& a, EvalSession&) {
          const int Y = a.year("Y"), M = a.month("M");
          const double D = boundedNumber(a, "D", MAX_DAY_OF_MONTH);
          const double hours = a.has("hours") ? boundedNumber(a, "hours", MAX_HOURS) : 0.0;
          return Json(sky::jdFromCal(Y, M, D, hours));
      }},
-    {"calFromJd", "jd", [](const Args& a) { return toJson(sky::calFromJd(a.jd("jd"))); }},
-    {"CAL_OF_DAY", "N", [](const Args& a) { return toJson(sky::calOfDay(a.day("N"))); }},
-    {"daysInMonth", "Y M", [](const Args& a) {
+    {"calFromJd", "jd", [](const Args& a, EvalSession&) { return toJson(sky::calFromJd(a.jd("jd"))); }},
+    {"CAL_OF_DAY", "N", [](const Args& a, EvalSession&) { return toJson(sky::calOfDay(a.day("N"))); }},
+    {"daysInMonth", "Y M", [](const Args& a, EvalSession&) {
          return Json(sky::daysInMonth(a.year("Y"), a.month("M")));
      }},
-    {"fmtYear", "y", [](const Args& a) { return Json(sky::fmtYear(a.year("y"))); }},
-    {"norm360", "x", [](const Args& a) { return Json(sky::norm360(a.number("x"))); }},
-    {"D2R", "", [](const Args&) { return Json(sky::D2R); }},
-    {"R2D", "", [](const Args&) { return Json(sky::R2D); }},
-    {"WEEKDAYS", "", [](const Args&) { return names(sky::WEEKDAYS); }},
+    {"fmtYear", "y", [](const Args& a, EvalSession&) { return Json(sky::fmtYear(a.year("y"))); }},
+    {"norm360", "x", [](const Args& a, EvalSession&) { return Json(sky::norm360(a.number("x"))); }},
+    {"D2R", "", [](const Args&, EvalSession&) { return Json(sky::D2R); }},
+    {"R2D", "", [](const Args&, EvalSession&) { return Json(sky::R2D); }},
+    {"WEEKDAYS", "", [](const Args&, EvalSession&) { return names(sky::WEEKDAYS); }},
     // Delta T
-    {"deltaT", "year", [](const Args& a) { return Json(sky::deltaT(a.decimalYear("year"))); }},
-    {"yearOfJd", "jd", [](const Args& a) { return Json(sky::yearOfJd(a.jd("jd"))); }},
+    {"deltaT", "year", [](const Args& a, EvalSession&) { return Json(sky::deltaT(a.decimalYear("year"))); }},
+    {"yearOfJd", "jd", [](const Args& a, EvalSession&) { return Json(sky::yearOfJd(a.jd("jd"))); }},
     // Precession, obliquity, sidereal time
-    {"gmstDeg", "jdUT", [](const Args& a) { return Json(sky::gmstDeg(a.jd("jdUT"))); }},
-    {"obliquityDeg", "T", [](const Args& a) { return Json(sky::obliquityDeg(a.centuries("T"))); }},
-    {"precessionMatrix", "T", [](const Args& a) {
+    {"gmstDeg", "jdUT", [](const Args& a, EvalSession&) { return Json(sky::gmstDeg(a.jd("jdUT"))); }},
+    {"obliquityDeg", "T", [](const Args& a, EvalSession&) { return Json(sky::obliquityDeg(a.centuries("T"))); }},
+    {"precessionMatrix", "T", [](const Args& a, EvalSession&) {
          return toJson(sky::precessionMatrix(a.centuries("T")));
      }},
     // Sun and planets, Moon
-    {"helio", "name T", [](const Args& a) {
+    {"helio", "name T", [](const Args& a, EvalSession&) {
          return toJson(sky::helio(a.text("name"), a.centuries("T")));
      }},
-    {"bodies", "jdTT", [](const Args& a) { return toJson(sky::bodies(a.jd("jdTT"))); }},
-    {"ELEMENTS", "", [](const Args&) {
+    {"bodies", "jdTT", [](const Args& a, EvalSession&) { return toJson(sky::bodies(a.jd("jdTT"))); }},
+    {"ELEMENTS", "", [](const Args&, EvalSession&) {
          return toJsonList(std::span<const sky::OrbitalElements>(sky::ELEMENTS));
      }},
-    {"moonEcliptic", "T", [](const Args& a) {
+    {"moonEcliptic", "T", [](const Args& a, EvalSession&) {
          return toJson(sky::moonEcliptic(a.centuries("T")));
      }},
     // Stars of date and horizon coordinates
-    {"prepareStars", "ra dec pmra pmdec rad?", [](const Args& a) {
+    {"prepareStars", "ra dec pmra pmdec rad?", [](const Args& a, EvalSession&) {
          return toJson(starsFromArgs(a));
      }},
     {"starsOfDate", "ra dec pmra pmdec rad? jdTT", starsOfDateJson},
-    {"toHorizon", "v lstDeg latDeg", [](const Args& a) {
+    {"toHorizon", "v lstDeg latDeg", [](const Args& a, EvalSession&) {
          return toJson(sky::toHorizon(a.vec("v"), a.number("lstDeg"), a.number("latDeg")));
      }},
-    {"altAzDeg", "h", [](const Args& a) { return toJson(sky::altAzDeg(a.vec("h"))); }},
-    {"raDecDeg", "v", [](const Args& a) { return toJson(sky::raDecDeg(a.vec("v"))); }},
-    {"apply3", "m v", [](const Args& a) { return toJson(sky::apply3(a.mat("m"), a.vec("v"))); }},
-    {"eclToEq", "v epsDeg", [](const Args& a) {
+    {"altAzDeg", "h", [](const Args& a, EvalSession&) { return toJson(sky::altAzDeg(a.vec("h"))); }},
+    {"raDecDeg", "v", [](const Args& a, EvalSession&) { return toJson(sky::raDecDeg(a.vec("v"))); }},
+    {"apply3", "m v", [](const Args& a, EvalSession&) { return toJson(sky::apply3(a.mat("m"), a.vec("v"))); }},
+    {"eclToEq", "v epsDeg", [](const Args& a, EvalSession&) {
          return toJson(sky::eclToEq(a.vec("v"), a.number("epsDeg")));
      }},
-    {"eclLonOfVec", "v epsDeg", [](const Args& a) {
+    {"eclLonOfVec", "v epsDeg", [](const Args& a, EvalSession&) {
          return Json(sky::eclLonOfVec(a.vec("v"), a.number("epsDeg")));
      }},
     // Sky events
-    {"sunMoonLon", "jdUT", [](const Args& a) { return toJson(sky::sunMoonLon(a.jd("jdUT"))); }},
-    {"newMoonAfter", "jdUT", [](const Args& a) { return Json(sky::newMoonAfter(a.jd("jdUT"))); }},
-    {"fullMoonAfter", "jdUT", [](const Args& a) { return Json(sky::fullMoonAfter(a.jd("jdUT"))); }},
-    {"marchEquinox", "Y", [](const Args& a) { return Json(sky::marchEquinox(a.year("Y"))); }},
-    {"sunsetOnDay", "N lat lon", [](const Args& a) {
+    {"sunMoonLon", "jdUT", [](const Args& a, EvalSession&) { return toJson(sky::sunMoonLon(a.jd("jdUT"))); }},
+    {"newMoonAfter", "jdUT", [](const Args& a, EvalSession&) { return Json(sky::newMoonAfter(a.jd("jdUT"))); }},
+    {"fullMoonAfter", "jdUT", [](const Args& a, EvalSession&) { return Json(sky::fullMoonAfter(a.jd("jdUT"))); }},
+    {"marchEquinox", "Y", [](const Args& a, EvalSession&) { return Json(sky::marchEquinox(a.year("Y"))); }},
+    {"sunsetOnDay", "N lat lon", [](const Args& a, EvalSession&) {
          return Json(sky::sunsetOnDay(a.day("N"), a.lat(), a.lon()));
      }},
     {"conjunctions", "A B jd0 jd1", conjunctionsJson},
-    {"riseSet", "body jdUT lat lon", [](const Args& a) {
+    {"riseSet", "body jdUT lat lon", [](const Args& a, EvalSession&) {
          const std::string name = bodyName(a, "body");
          const auto i = std::find(sky::BODY_NAMES.begin(), sky::BODY_NAMES.end(), name) - sky::BODY_NAMES.begin();
          return toJson(sky::riseSet(static_cast<sky::Body>(i), a.jd("jdUT"), a.lat(), a.lon()));
      }},
     // Crescent visibility
-    {"crescentQ", "N lat lon", [](const Args& a) {
+    {"crescentQ", "N lat lon", [](const Args& a, EvalSession&) {
          return toJson(sky::crescentQ(a.day("N"), a.lat(), a.lon()));
      }},
-    {"firstCrescent", "jdConj lat lon", [](const Args& a) {
+    {"firstCrescent", "jdConj lat lon", [](const Args& a, EvalSession&) {
          return toJson(sky::firstCrescent(a.jd("jdConj"), a.lat(), a.lon()));
      }},
     // Biblical years and dates
-    {"biblicalYear", "Y lat lon", [](const Args& a) {
-         return toJson(sky::biblicalYear(a.year("Y"), a.lat(), a.lon()));
+    {"biblicalYear", "Y lat lon", [](const Args& a, EvalSession& ses) {
+         return toJson(sky::biblicalYear(ses.monthRule, a.year("Y"), a.lat(), a.lon()));
      }},
-    {"hebrewDate", "jdUT lat lon", [](const Args& a) {
-         const auto d = sky::hebrewDate(a.jd("jdUT"), a.lat(), a.lon());
+    {"hebrewDate", "jdUT lat lon", [](const Args& a, EvalSession& ses) {
+         const auto d = sky::hebrewDate(ses.monthRule, a.jd("jdUT"), a.lat(), a.lon());
          return d ? toJson(*d) : Json();
      }},
-    {"setMonthRule", "rule", [](const Args& a) {
-         sky::setMonthRule(oneOf(a.get("rule"), "rule", "month rule", sky::MONTH_RULE_NAMES));
+    {"setMonthRule", "rule", [](const Args& a, EvalSession& ses) {
+         const std::string rule = oneOf(a.get("rule"), "rule", "month rule", sky::MONTH_RULE_NAMES);
+         ses.monthRule = sky::monthRuleNamed(rule).value_or(sky::MonthRule::Observed);
          return Json();
      }},
-    {"getMonthRule", "", [](const Args&) { return Json(sky::getMonthRule()); }},
-    {"enochEpoch", "", [](const Args&) { return toJson(sky::enochEpoch()); }},
-    {"enochStart", "j", [](const Args& a) {
-         return Json(sky::enochStart(a.integer("j", MIN_ENOCH_YEAR, MAX_ENOCH_YEAR)));
+    {"getMonthRule", "", [](const Args&, EvalSession& ses) { return Json(sky::monthRuleName(ses.monthRule)); }},
+    {"enochEpoch", "", [](const Args&, EvalSession&) { return toJson(sky::enochEpoch()); }},
+    {"enochStart", "j", [](const Args& a, EvalSession& ses) {
+         return Json(sky::enochStart(ses.monthRule, a.integer("j", MIN_ENOCH_YEAR, MAX_ENOCH_YEAR)));
      }},
-    {"enochYearOfDay", "N", [](const Args& a) { return Json(sky::enochYearOfDay(a.day("N"))); }},
-    {"HEB_MONTHS", "", [](const Args&) { return names(sky::HEB_MONTHS); }},
+    {"enochYearOfDay", "N", [](const Args& a, EvalSession& ses) {
+         return Json(sky::enochYearOfDay(ses.monthRule, a.day("N")));
+     }},
+    {"HEB_MONTHS", "", [](const Args&, EvalSession&) { return names(sky::HEB_MONTHS); }},
     // Festivals
-    {"festivalsFor", "yr ffRule?", [](const Args& a) {
+    {"festivalsFor", "yr ffRule?", [](const Args& a, EvalSession&) {
          const std::string ffRule = ffRuleArg(a);  // named before any fault of the record
          return toJson(sky::festivalsFor(yearRecordFromJson(a.get("yr"), "yr"), ffRule));
      }},
-    {"festivals", "Y lat lon ffRule?", [](const Args& a) {
-         return toJson(sky::festivals(a.year("Y"), a.lat(), a.lon(), ffRuleArg(a)));
+    {"festivals", "Y lat lon ffRule?", [](const Args& a, EvalSession& ses) {
+         return toJson(sky::festivals(ses.monthRule, a.year("Y"), a.lat(), a.lon(), ffRuleArg(a)));
      }},
-    {"yearList", "jdUT lat lon ffRule?", [](const Args& a) {
-         return listJson(sky::yearList(a.jd("jdUT"), a.lat(), a.lon(), ffRuleArg(a)));
+    {"yearList", "jdUT lat lon ffRule?", [](const Args& a, EvalSession& ses) {
+         return listJson(sky::yearList(ses.monthRule, a.jd("jdUT"), a.lat(), a.lon(), ffRuleArg(a)));
      }},
     {"festivalTime", "rec? day? kind? lat lon", festivalTimeJson},
     // Church year
-    {"easterInfo", "Y", [](const Args& a) {
+    {"easterInfo", "Y", [](const Args& a, EvalSession&) {
          const auto e = sky::easterInfo(a.year("Y"));
          return e ? toJson(*e) : Json();
      }},
-    {"churchYear", "Y", [](const Args& a) { return listJson(sky::churchYear(a.year("Y"))); }},
+    {"churchYear", "Y", [](const Args& a, EvalSession&) { return listJson(sky::churchYear(a.year("Y"))); }},
 };
 
 const EvalFunction* findFunction(std::string_view name) {
@@ -286,7 +289,7 @@ void checkArgNames(const EvalFunction& f, const Json& args) {
     }
 }
 
-Json answer(std::string_view line) {
+Json answer(EvalSession& session, std::string_view line) {
     const ParseResult parsed = parseJson(line);
     if (!parsed.ok()) throw ArgError(parsed.error);
     const Json& req = parsed.value;
@@ -305,7 +308,7 @@ Json answer(std::string_view line) {
     if (args->kind() != Json::Kind::Object)
         throw ArgError(std::string("\"args\" must be an object, not ") + kindName(args->kind()));
     checkArgNames(*f, *args);
-    return f->run(Args(*args));
+    return f->run(Args(*args), session);
 }
 
 Json errorObject(std::string text) { return Json(Json::Object{{"error", Json(std::move(text))}}); }
@@ -339,10 +342,10 @@ LineStatus readLine(std::istream& in, std::string& line) {
 
 std::span<const EvalFunction> evalFunctions() { return FUNCTIONS; }
 
-std::string evalLine(std::string_view line) {
+std::string evalLine(EvalSession& session, std::string_view line) {
     Json out;
     try {
-        out = Json(Json::Object{{"result", answer(line)}});
+        out = Json(Json::Object{{"result", answer(session, line)}});
     } catch (const SkyError& e) {
         out = errorObject(e.what());
     } catch (const ArgError& e) {
@@ -355,7 +358,13 @@ std::string evalLine(std::string_view line) {
     return writeJson(out);
 }
 
+std::string evalLine(std::string_view line) {
+    EvalSession fresh;
+    return evalLine(fresh, line);
+}
+
 void runEval(std::istream& in, std::ostream& out) {
+    EvalSession session;
     std::string line;
     for (;;) {
         const LineStatus status = readLine(in, line);
@@ -368,7 +377,7 @@ void runEval(std::istream& in, std::ostream& out) {
             continue;
         }
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        out << evalLine(line) << '\n' << std::flush;
+        out << evalLine(session, line) << '\n' << std::flush;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "cli/args.h"
 #include "cli/json.h"
+#include "skylib/month_rule.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -14,10 +15,16 @@
 
 namespace caelora::cli {
 
+// What one session of requests keeps from line to line: the month rule setMonthRule chose,
+// which the calendar requests after it are answered under. The engine itself keeps no rule.
+struct EvalSession {
+    sky::MonthRule monthRule = sky::MonthRule::Observed;
+};
+
 struct EvalFunction {
     std::string_view name;
     std::string_view args;  // names separated by blanks; a trailing '?' marks an optional one
-    Json (*run)(const Args&);
+    Json (*run)(const Args&, EvalSession&);
 };
 
 std::span<const EvalFunction> evalFunctions();
@@ -25,10 +32,11 @@ std::span<const EvalFunction> evalFunctions();
 // Longest request line read; a longer line is answered with an error and skipped.
 inline constexpr std::size_t MAX_LINE_BYTES = 8u << 20;
 
-// The answer to one request line, without the newline.
+// The answer to one request line, without the newline, in `session` or in a fresh one.
+std::string evalLine(EvalSession& session, std::string_view line);
 std::string evalLine(std::string_view line);
 
-// Answers every non-blank line of `in` on `out`, flushing after each answer.
+// Answers every non-blank line of `in` on `out` in one session, flushing after each answer.
 void runEval(std::istream& in, std::ostream& out);
 
 std::string evalHelp();

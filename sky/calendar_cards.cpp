@@ -354,17 +354,14 @@ CalendarCard churchCard(const ChurchRow& row, int lit, sky::MonthRule rule, doub
 }
 
 std::optional<TwoRules> calendarOf(double jdUT, double lat, double lon) {
-    // Whatever happens below, the caller's rule comes back on exit.
-    const sky::MonthRuleGuard guard(sky::currentMonthRule());
     const auto read = [&](sky::MonthRule rule) -> std::optional<RuleReading> {
-        sky::setMonthRule(sky::monthRuleName(rule));
-        const auto date = sky::hebrewDate(jdUT, lat, lon);
+        const auto date = sky::hebrewDate(rule, jdUT, lat, lon);
         if (!date) return std::nullopt;
         struct Near {
             const sky::YearListRow* row;
             int d;
         };
-        const std::vector<sky::YearListRow> rows = sky::yearList(jdUT, lat, lon, "sunday");
+        const std::vector<sky::YearListRow> rows = sky::yearList(rule, jdUT, lat, lon, "sunday");
         std::vector<Near> near;
         for (const sky::YearListRow& r : rows)
             if (r.kind == "jewish" && r.id != "sabbath") near.push_back({&r, r.day - date->hebDay});

@@ -103,8 +103,8 @@ struct RuleReading {
 struct TwoRules {
     RuleReading observed, fixed;
 };
-// Sets the global month rule to "observed" and then "fixed" and always puts the caller's
-// back. Throws SkyError before the Hebrew epoch; nothing when a rule has no date.
+// The moment read under the "observed" and the "fixed" rule. Throws SkyError before the
+// Hebrew epoch; nothing when a rule has no date.
 std::optional<TwoRules> calendarOf(double jdUT, double lat, double lon);
 
 // The card of the conjunction anchor over the conjunctions found in its year.

@@ -3,6 +3,8 @@
 // them through named operations that also set `dirty` and refresh the controls.
 #pragma once
 
+#include "skylib/month_rule.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -40,6 +42,7 @@ struct ViewState {
     double alt = 55;                  // altitude of the view's centre, degrees
     double fov = 100;                 // camera field across the view's width, degrees
     double lim = 4.5;                 // faintest magnitude drawn in a dark sky
+    sky::MonthRule monthRule = sky::MonthRule::Observed;  // how the biblical dates and feasts count months
     bool dirty = true;                // set by every change of what is seen; cleared by the frame loop
 };
 

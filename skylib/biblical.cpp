@@ -16,14 +16,12 @@
 #include <cstdint>
 #include <limits>
 #include <list>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 
 namespace sky {
 namespace {
-
-// The library's one global setting; single-threaded like the caches.
-MonthRule g_monthRule = MonthRule::Observed;
 
 constexpr int kSaturday = 5;
 constexpr int kWednesday = 2;
@@ -155,32 +153,47 @@ const std::array<std::string, 12> kNumberedMonthNames = [] {
 // The year cache: "rule|Y|lat|lon" -> the year built under that rule, least recently used
 // first out once it holds YEAR_CACHE_MAX years, so that scrubbing through millennia keeps
 // memory flat. The records are shared: one a caller still holds outlives its eviction.
-// Single-threaded, like the whole library.
+// Every member takes the mutex, so that threads computing calendars under different rules
+// may share it; a year is built outside the lock, and of two threads that build the same
+// year at once the first to insert wins (both records are equal).
 class YearCache {
 public:
     std::shared_ptr<const YearRecord> find(const std::string& key) {
-        const auto it = index_.find(key);
-        if (it == index_.end()) return nullptr;
-        order_.splice(order_.begin(), order_, it->second);  // now the most recent
-        return it->second->second;
+        const std::lock_guard lock(mutex_);
+        return findLocked(key);
     }
 
-    void insert(std::string key, std::shared_ptr<const YearRecord> yr) {
-        order_.emplace_front(std::move(key), std::move(yr));
+    // The record kept under key: yr, or the one another thread inserted first.
+    std::shared_ptr<const YearRecord> insert(std::string key, std::shared_ptr<const YearRecord> yr) {
+        const std::lock_guard lock(mutex_);
+        if (auto kept = findLocked(key)) return kept;
+        order_.emplace_front(std::move(key), yr);
         // The index's keys view the list's strings, which stay put while their node lives.
         index_.emplace(order_.front().first, order_.begin());
         while (order_.size() > YEAR_CACHE_MAX) {
             index_.erase(order_.back().first);
             order_.pop_back();
         }
+        return yr;
     }
 
-    std::size_t size() const { return order_.size(); }
+    std::size_t size() const {
+        const std::lock_guard lock(mutex_);
+        return order_.size();
+    }
 
 private:
+    std::shared_ptr<const YearRecord> findLocked(const std::string& key) {
+        const auto it = index_.find(key);
+        if (it == index_.end()) return nullptr;
+        order_.splice(order_.begin(), order_, it->second);  // now the most recent
+        return it->second->second;
+    }
+
     using Entry = std::pair<std::string, std::shared_ptr<const YearRecord>>;
     std::list<Entry> order_;  // most recently used first
     std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
+    mutable std::mutex mutex_;
 };
 
 YearCache& nisanYears() {
@@ -199,16 +212,6 @@ std::optional<MonthRule> monthRuleNamed(std::string_view name) {
 }
 
 bool isEnochRule(MonthRule rule) { return rule == MonthRule::EnochA || rule == MonthRule::EnochB; }
-
-void setMonthRule(std::string_view rule) { g_monthRule = monthRuleNamed(rule).value_or(MonthRule::Observed); }
-
-std::string_view getMonthRule() { return monthRuleName(g_monthRule); }
-
-MonthRule currentMonthRule() { return g_monthRule; }
-
-MonthRuleGuard::MonthRuleGuard(std::string_view rule) : saved_(g_monthRule) { setMonthRule(rule); }
-MonthRuleGuard::MonthRuleGuard(MonthRule rule) : saved_(g_monthRule) { g_monthRule = rule; }
-MonthRuleGuard::~MonthRuleGuard() { g_monthRule = saved_; }
 
 bool isEnochRule(std::string_view rule) {
     const std::optional<MonthRule> r = monthRuleNamed(rule);
@@ -265,7 +268,6 @@ const CreationEpoch& enochEpoch() {
 }
 
 int enochStart(MonthRule rule, int j) { return toInt(enochStart64(rule, j)); }
-int enochStart(int j) { return enochStart(g_monthRule, j); }
 
 int enochYearOfDay(MonthRule rule, int N) {
     const int N0W = enochEpoch().N0W;
@@ -277,7 +279,6 @@ int enochYearOfDay(MonthRule rule, int N) {
     while (enochStart64(rule, j + 1) <= N) ++j;
     return toInt(j);
 }
-int enochYearOfDay(int N) { return enochYearOfDay(g_monthRule, N); }
 
 YearRecord enochYearObj(MonthRule rule, int j) {
     const int ny = enochStart(rule, j);
@@ -296,7 +297,6 @@ YearRecord enochYearObj(MonthRule rule, int j) {
     yr.months[13] = {14, std::nullopt, next - 1, next, std::nullopt};
     return yr;
 }
-YearRecord enochYearObj(int j) { return enochYearObj(g_monthRule, j); }
 
 std::shared_ptr<const YearRecord> cachedYear(MonthRule rule, int Y, double lat, double lon) {
     if (!std::isfinite(lat) || !std::isfinite(lon)) throw SkyError("not a place");
@@ -318,11 +318,10 @@ std::shared_ptr<const YearRecord> cachedYear(MonthRule rule, int Y, double lat, 
     }
     case MonthRule::Observed: *yr = observedYear(Y, lat, lon); break;
     }
-    cache.insert(std::move(key), yr);
-    return yr;
+    return cache.insert(std::move(key), std::move(yr));
 }
 
-YearRecord biblicalYear(int Y, double lat, double lon) { return *cachedYear(g_monthRule, Y, lat, lon); }
+YearRecord biblicalYear(MonthRule rule, int Y, double lat, double lon) { return *cachedYear(rule, Y, lat, lon); }
 
 std::size_t yearCacheSize() { return nisanYears().size(); }
 
@@ -371,10 +370,6 @@ std::optional<BiblicalDate> hebrewDate(MonthRule rule, double jdUT, double lat, 
         }
     }
     return std::nullopt;
-}
-
-std::optional<BiblicalDate> hebrewDate(double jdUT, double lat, double lon) {
-    return hebrewDate(g_monthRule, jdUT, lat, lon);
 }
 
 } // namespace sky

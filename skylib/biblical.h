@@ -3,6 +3,8 @@
 // (Reingold & Dershowitz, Calendrical Calculations), and the 364-day year of 1 Enoch.
 #pragma once
 
+#include "month_rule.h"
+
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -54,61 +56,29 @@ inline constexpr std::array<std::string_view, 13> HEB_MONTHS = {
     "Nisan", "Iyar", "Sivan", "Tammuz", "Av", "Elul", "Tishri",
     "Cheshvan", "Kislev", "Tevet", "Shevat", "Adar", "Adar II"};
 
-// The five ways of counting months; MONTH_RULE_NAMES gives their values in this order.
-enum class MonthRule { Observed, ObservedLeap, Fixed, EnochA, EnochB };
-inline constexpr std::array<std::string_view, 5> MONTH_RULE_NAMES = {
-    "observed", "observedLeap", "fixed", "enochA", "enochB"};
-
-std::string_view monthRuleName(MonthRule rule);
-std::optional<MonthRule> monthRuleNamed(std::string_view name);  // nothing for an unknown value
-bool isEnochRule(MonthRule rule);
-
-// The library's one global setting, read by the members below that take no rule. Unknown
-// values set "observed".
-void setMonthRule(std::string_view rule);
-std::string_view getMonthRule();
-MonthRule currentMonthRule();
-
-// Sets the month rule for its own lifetime and puts the previous one back on every exit,
-// exceptions included. Single-threaded, like the whole library.
-class MonthRuleGuard {
-public:
-    explicit MonthRuleGuard(std::string_view rule);
-    explicit MonthRuleGuard(MonthRule rule);
-    ~MonthRuleGuard();
-    MonthRuleGuard(const MonthRuleGuard&) = delete;
-    MonthRuleGuard& operator=(const MonthRuleGuard&) = delete;
-
-private:
-    MonthRule saved_;
-};
-
-// The year under the current rule, built or taken from the year cache (per rule, year and
-// place with two decimals). Throws SkyError before the Hebrew or creation epoch.
-YearRecord biblicalYear(int Y, double lat, double lon);
-std::optional<BiblicalDate> hebrewDate(double jdUT, double lat, double lon);
+// The year under a rule, built or taken from the year cache (per rule, year and place with
+// two decimals). Throws SkyError before the Hebrew or creation epoch.
+YearRecord biblicalYear(MonthRule rule, int Y, double lat, double lon);
+std::optional<BiblicalDate> hebrewDate(MonthRule rule, double jdUT, double lat, double lon);
 
 const CreationEpoch& enochEpoch();
-int enochStart(int j);
-int enochYearOfDay(int N);
+int enochStart(MonthRule rule, int j);
+int enochYearOfDay(MonthRule rule, int N);
 
 // Library-internal, exposed for the festival code, the year report and tests.
 YearRecord fixedYear(int Y);
 int hebNewYear(int y);
-YearRecord enochYearObj(int j);
+YearRecord enochYearObj(MonthRule rule, int j);
 bool isEnochRule(std::string_view rule);
 
-// The library's own callers pass the rule they work under instead of reading the global one.
-// cachedYear gives the cached record itself: shared and read-only, so a record a caller holds
-// stays valid and unchanged after the cache has dropped it.
+// The cached record itself: shared and read-only, so a record a caller holds stays valid and
+// unchanged after the cache has dropped it.
 std::shared_ptr<const YearRecord> cachedYear(MonthRule rule, int Y, double lat, double lon);
-std::optional<BiblicalDate> hebrewDate(MonthRule rule, double jdUT, double lat, double lon);
-int enochStart(MonthRule rule, int j);
-int enochYearOfDay(MonthRule rule, int N);
-YearRecord enochYearObj(MonthRule rule, int j);
 
 // The year cache keeps the YEAR_CACHE_MAX years used most recently: a scrub through the
 // millennia keeps memory flat, while the handful of years and places a panel shows stay in.
+// A mutex guards it, so that several threads may ask for years at once; a year two threads
+// build at the same moment is built twice and kept once.
 inline constexpr std::size_t YEAR_CACHE_MAX = 400;
 std::size_t yearCacheSize();
 

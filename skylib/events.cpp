@@ -17,6 +17,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <mutex>
 #include <unordered_map>
 
 namespace sky {
@@ -69,10 +70,15 @@ double topocentricMoonAlt(double geoAltDeg, double distKm) {
 }
 
 // The sunset cache: civil day and place (two decimals) -> UT of that evening's sunset. Bounded by
-// emptying it whole when it outgrows kSunsetCacheMax. Single-threaded, like the whole library.
+// emptying it whole when it outgrows kSunsetCacheMax. The mutex lets calendars be computed on
+// several threads at once; a sunset is computed outside it.
 constexpr std::size_t kSunsetCacheMax = 5000;
-std::unordered_map<std::string, double>& sunsetCache() {
-    static std::unordered_map<std::string, double> cache;
+struct SunsetCache {
+    std::mutex mutex;
+    std::unordered_map<std::string, double> map;
+};
+SunsetCache& sunsetCache() {
+    static SunsetCache cache;
     return cache;
 }
 
@@ -168,12 +174,16 @@ double moonAltAt(double jdUT, double lat, double lon) {
 // A place that is not a number gives NaN and is not cached.
 double sunsetOnDay(int N, double lat, double lon) {
     if (!std::isfinite(lat) || !std::isfinite(lon)) return std::nan("");
-    auto& cache = sunsetCache();
+    SunsetCache& cache = sunsetCache();
     std::string key = detail::placeKey(std::to_string(N), lat, lon);
-    if (const auto it = cache.find(key); it != cache.end()) return it->second;
+    {
+        const std::lock_guard lock(cache.mutex);
+        if (const auto it = cache.map.find(key); it != cache.map.end()) return it->second;
+    }
     const double ss = computeSunset(N, lat, lon);
-    if (cache.size() > kSunsetCacheMax) cache.clear();
-    cache.emplace(std::move(key), ss);
+    const std::lock_guard lock(cache.mutex);
+    if (cache.map.size() > kSunsetCacheMax) cache.map.clear();
+    cache.map.emplace(std::move(key), ss);
     return ss;
 }
 

@@ -96,10 +96,6 @@ FestivalList festivals(MonthRule rule, int Y, double lat, double lon, std::strin
     return festivalsFor(*cachedYear(rule, Y, lat, lon), ffRule);
 }
 
-FestivalList festivals(int Y, double lat, double lon, std::string_view ffRule) {
-    return festivals(currentMonthRule(), Y, lat, lon, ffRule);
-}
-
 std::vector<YearListRow> yearList(MonthRule rule, double jdUT, double lat, double lon, std::string_view ffRule) {
     const int civ = civilDay(jdUT, lon);
     const double ss = sunsetOnDay(civ, lat, lon);
@@ -141,10 +137,6 @@ std::vector<YearListRow> yearList(MonthRule rule, double jdUT, double lat, doubl
     std::stable_sort(rows.begin(), rows.end(),
                      [](const YearListRow& a, const YearListRow& b) { return a.day < b.day; });
     return rows;
-}
-
-std::vector<YearListRow> yearList(double jdUT, double lat, double lon, std::string_view ffRule) {
-    return yearList(currentMonthRule(), jdUT, lat, lon, ffRule);
 }
 
 double festivalTime(int day, std::string_view kind, double lat, double lon) {

@@ -40,14 +40,10 @@ inline constexpr std::array<std::string_view, 2> FIRSTFRUITS_RULES = {"sunday", 
 inline constexpr std::array<std::string_view, 3> FESTIVAL_KINDS = {"eve", "afternoon", "night"};
 
 FestivalList festivalsFor(const YearRecord& yr, std::string_view ffRule);
-// Under the current month rule.
-FestivalList festivals(int Y, double lat, double lon, std::string_view ffRule);
-std::vector<YearListRow> yearList(double jdUT, double lat, double lon, std::string_view ffRule);
-double festivalTime(int day, std::string_view kind, double lat, double lon);
-
-// The same under a rule given, for the library's own callers.
+// The feasts of year Y, and the calendar-year list around jdUT, under the month rule given.
 FestivalList festivals(MonthRule rule, int Y, double lat, double lon, std::string_view ffRule);
 std::vector<YearListRow> yearList(MonthRule rule, double jdUT, double lat, double lon, std::string_view ffRule);
+double festivalTime(int day, std::string_view kind, double lat, double lon);
 
 // Whether the calendar-year list carries the feast of this id (it leaves out the new moon,
 // the Passover night and the eighth day).

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <numbers>
 #include <vector>
 
@@ -101,14 +102,14 @@ Vec3 cross(const Vec3& u, const Vec3& v) {
 }
 
 // The one-entry precession cache, compared by equality of T. NaN never matches, so a NaN T
-// recomputes (and yields NaN). Single-threaded, like the whole engine.
+// recomputes (and yields NaN). One per thread, so that threads never see each other's T.
 struct PrecessionState {
     double T = kNaN;
     Mat3 m{};
     double epsDeg = kNaN;
 };
-PrecessionState g_state;
-std::uint64_t g_stateHits = 0;
+thread_local PrecessionState g_state;
+thread_local std::uint64_t g_stateHits = 0;
 
 const PrecessionState& stateFor(double T) {
     if (T == g_state.T) {
@@ -158,18 +159,17 @@ std::int64_t stepsFor(double span) {
     return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(std::fabs(span) / kStepMax)));
 }
 
-// Grid of I at k * EO_H, k = -56..56, built on first use and never changed. Single-threaded.
+// Grid of I at k * EO_H, k = -56..56, built on first use (once, whichever thread comes first)
+// and never changed.
 const std::array<double, 2 * EO_K + 1>& eoGrid() {
-    static std::array<double, 2 * EO_K + 1> grid{};
-    static bool built = false;
-    if (!built) {
-        grid[EO_K] = 0;
+    static const std::array<double, 2 * EO_K + 1> grid = [] {
+        std::array<double, 2 * EO_K + 1> g{};
         for (int k = 1; k <= EO_K; ++k) {
-            grid[EO_K + k] = grid[EO_K + k - 1] + segment((k - 1) * EO_H, k * EO_H, 1);
-            grid[EO_K - k] = grid[EO_K - k + 1] + segment(-(k - 1) * EO_H, -k * EO_H, 1);
+            g[EO_K + k] = g[EO_K + k - 1] + segment((k - 1) * EO_H, k * EO_H, 1);
+            g[EO_K - k] = g[EO_K - k + 1] + segment(-(k - 1) * EO_H, -k * EO_H, 1);
         }
-        built = true;
-    }
+        return g;
+    }();
     return grid;
 }
 
@@ -179,7 +179,7 @@ const std::array<double, 2 * EO_K + 1>& eoGrid() {
 // additive over sub-intervals. Caching both at nodes every 0.25 century (each interval by
 // Richardson from 5 and 10 chords) reproduces the literal value to about 1e-12 degrees from
 // a handful of pole evaluations; the h^4 term is some 1e-7 of the h^2 term. The nodes grow
-// lazily outward and are bounded by kMaxAbsT (at most ~8,000 per side). Single-threaded.
+// lazily outward and are bounded by kMaxAbsT (at most ~8,000 per side); a mutex guards them.
 struct ExtNode {
     double exact;  // I_exact from the grid edge to this node
     double c2;     // accumulated h^2 coefficient of the chord rule, same span
@@ -229,6 +229,8 @@ private:
 
 double integralBeyondGrid(double T) {
     static EoExtension positive(1.0), negative(-1.0);
+    static std::mutex extMutex;
+    const std::lock_guard lock(extMutex);
     EoExtension& ext = T > 0 ? positive : negative;
     const double edge = T > 0 ? kGridEdge : -kGridEdge;
     const double gridValue = eoGrid()[T > 0 ? 2 * EO_K : 0];

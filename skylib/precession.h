@@ -8,7 +8,7 @@
 namespace sky {
 
 // J2000 mean equator/equinox -> mean equator/equinox of date. One-entry cache keyed on T:
-// the reference stays valid until the next call with a different T. Single-threaded.
+// the reference stays valid until the same thread's next call with a different T.
 const Mat3& precessionMatrix(double T);
 double obliquityDeg(double T);
 double gmstDeg(double jdUT);  // [0, 360)

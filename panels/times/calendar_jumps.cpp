@@ -75,7 +75,8 @@ bool CalendarJumps::jumpToFestival(std::string_view id, const Anchor* anchor, st
         }
         const int year = anchor ? anchor->y : Y ? *Y : vm_.getLocal().Y;
         // Worked out before anything moves: a calendar that cannot answer changes nothing.
-        const sky::FestivalList F = yr ? sky::festivalsFor(*yr, "sunday") : sky::festivals(year, w.lat, w.lon, "sunday");
+        const sky::FestivalList F = yr ? sky::festivalsFor(*yr, "sunday")
+                                       : sky::festivals(vm_.state().monthRule, year, w.lat, w.lon, "sunday");
         const auto f = std::find_if(F.list.begin(), F.list.end(), [&](const sky::FestivalRecord& r) { return r.id == id; });
         if (f == F.list.end()) return false;
         const double t = sky::festivalTime(f->day, f->kind, w.lat, w.lon);
@@ -118,7 +119,7 @@ bool CalendarJumps::jumpToChurch(const ChurchRow& row) {
         if (!std::isfinite(t)) throw sky::SkyError("not available for this date");
         const SkyFrame fr = computeFrame(cat_.starSet, t, lat, lon, {}, {});
         const int lit = litPercent(fr.bodies[sky::Body::Sun].v, fr.bodies[sky::Body::Moon].v);
-        const CalendarCard card = churchCard(row, lit, sky::currentMonthRule(), lat, lon);
+        const CalendarCard card = churchCard(row, lit, vm_.state().monthRule, lat, lon);
         setSabbathEvening(t);
         aimAt(sky::Body::Moon, 5, 70);
         vm_.markDirty();

@@ -58,7 +58,7 @@ void installTimes(SkyApp& app) {
         const ViewState& s = vm.state();
         const SeasonRow* row = panel->seasonOf(s.jdUT, s.lat, s.lon, &bySun);
         if (!row) return;
-        card->setSeason(*row, QString::fromStdString(seasonClosing(bySun, sky::currentMonthRule(), s.lat, s.lon)));
+        card->setSeason(*row, QString::fromStdString(seasonClosing(bySun, s.monthRule, s.lat, s.lon)));
         card->placeBelow(SEASON_CARD_HOME);
         card->togglePin();
     };

@@ -300,9 +300,9 @@ void TimesPanel::showEvent(QShowEvent* e) {
     runPendingUpdate();
 }
 
-// The rule is the engine's one setting: the choice shows the rule in force.
+// The rule is the view's: the choice shows the rule in force.
 void TimesPanel::showRule() {
-    const int i = mrule_->findData(q(sky::getMonthRule()), Qt::UserRole);
+    const int i = mrule_->findData(q(sky::monthRuleName(vm_.state().monthRule)), Qt::UserRole);
     if (i >= 0 && i != mrule_->currentIndex()) mrule_->setCurrentIndex(i);
 }
 
@@ -343,7 +343,7 @@ void TimesPanel::update() {
     upKey_ = k;
     const ViewState& s = vm_.state();
     try {
-        std::vector<sky::YearListRow> rows = sky::yearList(s.jdUT, s.lat, s.lon, "sunday");
+        std::vector<sky::YearListRow> rows = sky::yearList(s.monthRule, s.jdUT, s.lat, s.lon, "sunday");
         // Most updates are the hour turning: the same rows at the same distances need no new widgets.
         const bool same = !stale_ && rows.size() == rows_.size() && !listBody_->findChildren<QWidget*>().isEmpty() &&
                           std::equal(rows.begin(), rows.end(), rows_.begin(), [](const auto& a, const auto& b) {
@@ -365,10 +365,10 @@ void TimesPanel::update() {
 void TimesPanel::ruleChanged(int index) {
     const QString value = mrule_->itemData(index, Qt::UserRole).toString();
     if (value.isEmpty()) return;
-    sky::setMonthRule(value.toStdString());
-    mnote_->setText(choiceOf(sky::currentMonthRule()).note);
+    const sky::MonthRule rule = sky::monthRuleNamed(value.toStdString()).value_or(sky::MonthRule::Observed);
+    mnote_->setText(choiceOf(rule).note);
     upKey_.clear();
-    vm_.markDirty();
+    vm_.setMonthRule(rule);
     emit linesChanged();
     scheduleUpcoming();
 }
@@ -581,12 +581,12 @@ QString TimesPanel::hebrewLine() const {
     const ViewState& s = vm_.state();
     std::optional<sky::BiblicalDate> d;
     try {
-        d = sky::hebrewDate(s.jdUT, s.lat, s.lon);
+        d = sky::hebrewDate(s.monthRule, s.jdUT, s.lat, s.lon);
     } catch (const sky::SkyError&) {
         return {};
     }
     if (!d) return {};
-    const sky::MonthRule rule = sky::currentMonthRule();
+    const sky::MonthRule rule = s.monthRule;
     const bool enoch = sky::isEnochRule(rule);
     QString line = enoch ? "364-day calendar: " + QString::fromStdString(d->name) + ", day " + QString::number(d->day)
                          : "Hebrew date: " + QString::fromStdString(d->name) + " " + QString::number(d->day);
@@ -599,10 +599,11 @@ QString TimesPanel::hebrewLine() const {
 const SeasonRow* TimesPanel::seasonOf(double jdUT, double lat, double lon, bool* bySun) const {
     if (cat_.seasons.empty()) return nullptr;
     std::optional<int> month;
-    const bool enoch = sky::isEnochRule(sky::currentMonthRule());
+    const sky::MonthRule rule = vm_.state().monthRule;
+    const bool enoch = sky::isEnochRule(rule);
     if (!enoch) {
         try {
-            if (const auto d = sky::hebrewDate(jdUT, lat, lon)) month = d->n;
+            if (const auto d = sky::hebrewDate(rule, jdUT, lat, lon)) month = d->n;
         } catch (const sky::SkyError&) {
             // No date: the Sun chooses.
         }
@@ -624,7 +625,7 @@ QString TimesPanel::seasonLine() const {
 
 void TimesPanel::exportYear() {
     const ViewState& s = vm_.state();
-    const sky::MonthRule rule = sky::currentMonthRule();
+    const sky::MonthRule rule = s.monthRule;
     const int Y = rows_.empty() ? vm_.getLocal().Y : rows_.front().Y;
     if (Y < cli::ICS_MIN_YEAR || Y > cli::ICS_MAX_YEAR) {
         emit failed(QString("A calendar file holds the years AD %1 to %2 only.").arg(cli::ICS_MIN_YEAR).arg(cli::ICS_MAX_YEAR));

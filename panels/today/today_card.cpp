@@ -164,9 +164,9 @@ void TodayCard::build() {
 
     QString tag;
     try {
-        if (const auto bd = sky::hebrewDate(s.jdUT, s.lat, s.lon)) {
+        if (const auto bd = sky::hebrewDate(s.monthRule, s.jdUT, s.lat, s.lon)) {
             std::vector<std::string> feasts(bd->festival.begin(), bd->festival.end());
-            tag = biblicalTag(bd->name, bd->day, feasts, sky::isEnochRule(sky::currentMonthRule()));
+            tag = biblicalTag(bd->name, bd->day, feasts, sky::isEnochRule(s.monthRule));
         }
     } catch (const std::exception&) {
         // Before the epoch of the month rule: no biblical date.

@@ -53,7 +53,7 @@ TEST_F(JerusalemNight, MoonAndJupiterCardsHoldTheEnginesValues) {
     const sky::BodyPosition& sun = engine[sky::Body::Sun];
     for (sky::Body b : {sky::Body::Moon, sky::Body::Jupiter}) {
         const std::string name(sky::BODY_NAMES[static_cast<std::size_t>(b)]);
-        const BodyFacts f = bodyFacts(b, fr, cat(), buffers.vDate);
+        const BodyFacts f = bodyFacts(b, fr, cat(), buffers.vDate, sky::MonthRule::Fixed);
         const sky::BodyPosition& e = engine[b];
         const sky::RaDec rd = sky::raDecDeg(e.v);
         EXPECT_NEAR(f.ra, rd.ra, 1e-9) << name;
@@ -77,11 +77,13 @@ TEST_F(JerusalemNight, MoonAndJupiterCardsHoldTheEnginesValues) {
             // Just past full: almost all lit, the lit fraction near (1 - cos elongation) / 2.
             EXPECT_NEAR(*f.lit, (1 - std::cos(f.elongation * sky::D2R)) / 2, 0.005);
             EXPECT_GT(*f.lit, 0.95);
-            const auto day = sky::hebrewDate(s.jdUT, s.lat, s.lon);
+            // The day under the rule asked for, which the card names.
+            const auto day = sky::hebrewDate(sky::MonthRule::Fixed, s.jdUT, s.lat, s.lon);
             ASSERT_TRUE(day && f.moonDay);
             EXPECT_EQ(f.moonDay->day, day->day);
             EXPECT_TRUE(html.contains("day " + QString::number(day->day) + " of " + QString::fromStdString(day->name)))
                 << html.toStdString();
+            EXPECT_TRUE(html.contains("fixed")) << html.toStdString();
         } else {
             const sky::AltAz aa = sky::altAzDeg(sky::toHorizon(e.v, fr.lst, s.lat));
             EXPECT_NEAR(f.alt, aa.alt, 1e-9);
@@ -92,7 +94,7 @@ TEST_F(JerusalemNight, MoonAndJupiterCardsHoldTheEnginesValues) {
         }
     }
     // The Sun has neither elongation nor phase.
-    const BodyFacts sunCard = bodyFacts(sky::Body::Sun, fr, cat(), buffers.vDate);
+    const BodyFacts sunCard = bodyFacts(sky::Body::Sun, fr, cat(), buffers.vDate, s.monthRule);
     EXPECT_FALSE(sunCard.lit);
     EXPECT_FALSE(bodyCardHtml(sunCard, s).contains("from the Sun"));
 }

@@ -201,7 +201,8 @@ TEST(CliEval, YearListHoldsTodaysSabbathAndOrdersTies) {
     EXPECT_LT(pos("sabbath"), static_cast<long>(ids.size()));
 }
 
-// The month rule is the engine's one global setting: it holds for every later line.
+// The month rule belongs to the session: it holds for every later line of it, and for no
+// other session.
 TEST(CliEval, SetMonthRuleAppliesToTheLinesAfterIt) {
     struct Step {
         const char* line;
@@ -226,16 +227,18 @@ TEST(CliEval, SetMonthRuleAppliesToTheLinesAfterIt) {
         {R"({"fn":"getMonthRule"})", "result", R"("observed")"},
         {R"({"fn":"biblicalYear","args":{"Y":2024,"lat":31.78,"lon":35.23}})", "result.months[0].start", "2460382"},
     };
-    struct RestoreRule {
-        ~RestoreRule() { evalLine(R"({"fn":"setMonthRule","args":{"rule":"observed"}})"); }
-    } restore;
+    caelora::cli::EvalSession session;
+    caelora::cli::EvalSession other;
+    ASSERT_EQ(evalLine(other, R"({"fn":"setMonthRule","args":{"rule":"enochB"}})"), R"({"result":null})");
     for (const Step& s : STEPS) {
-        const std::string answer = evalLine(s.line);
+        const std::string answer = evalLine(session, s.line);
         const Json doc = parsed(answer);
         const Json* v = at(doc, s.path);
         ASSERT_TRUE(v) << s.path << " missing in " << answer;
         EXPECT_EQ(writeJson(*v), s.json) << s.line;
     }
+    EXPECT_EQ(evalLine(other, R"({"fn":"getMonthRule"})"), R"({"result":"enochB"})");
+    EXPECT_EQ(evalLine(R"({"fn":"getMonthRule"})"), R"({"result":"observed"})");  // a fresh session
 }
 
 TEST(CliEval, EnochStartAndYearOfDayAgree) {

@@ -27,7 +27,6 @@ TEST(TimesInProgram, AnAnchorRowOpensItsPassoverCard) {
     app.window().resize(1440, 900);
     app.window().show();
     app.vm().setReduceMotion(true);
-    sky::setMonthRule("observed");
 
     auto* row = app.window().findChild<QWidget*>("row_a0");
     ASSERT_NE(row, nullptr);

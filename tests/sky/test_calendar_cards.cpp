@@ -32,11 +32,6 @@ CalendarCard anchorCard(const Anchor& a, sky::MonthRule rule) {
     return festCard(*f, F, FeastSky{}, &a, p.label, p.lat, p.lon);
 }
 
-struct RuleRestorer {
-    std::string saved{sky::getMonthRule()};
-    ~RuleRestorer() { sky::setMonthRule(saved); }
-};
-
 } // namespace
 
 TEST(CalendarCards, CivilStrReadsWeekdaysWithAFloorModuloAndNamesTheCalendar) {
@@ -69,7 +64,6 @@ TEST(CalendarCards, PhaseAndTableWordings) {
 }
 
 TEST(CalendarCards, AnchorsUnderEachRuleGiveTheEnginesDayDifferences) {
-    RuleRestorer keep;
     struct Case {
         std::size_t anchor;
         sky::MonthRule rule;
@@ -134,7 +128,6 @@ TEST(CalendarCards, AFallbackMonthIsNotASightingAndTheEquinoxIsThePlacesDay) {
 }
 
 TEST(CalendarCards, The1582SwitchLabelsFeastsAndChurchDays) {
-    RuleRestorer keep;
     const PresetPlace& j = place("Jerusalem");
     const sky::FestivalList F = sky::festivals(sky::MonthRule::Observed, 1582, j.lat, j.lon, "sunday");
     for (const sky::FestivalRecord& f : F.list) {
@@ -163,22 +156,17 @@ TEST(CalendarCards, The1582SwitchLabelsFeastsAndChurchDays) {
         }
 }
 
-TEST(CalendarCards, CalendarOfPutsTheRuleBackEvenWhenTheCalendarsFail) {
-    RuleRestorer keep;
+TEST(CalendarCards, CalendarOfReadsTheObservedAndTheFixedRule) {
     const PresetPlace& j = place("Jerusalem");
-    sky::setMonthRule("enochA");
     const auto two = calendarOf(sky::jdFromCal(2024, 3, 25, 12) - j.lon / 360, j.lat, j.lon);
     ASSERT_TRUE(two);
     EXPECT_EQ(two->observed.date, "Nisan 14");
     EXPECT_EQ(two->observed.nearest, "on Passover");
     EXPECT_EQ(two->fixed.date, "Adar II 15");  // the fixed calendar's leap year puts Nisan a month later
-    EXPECT_EQ(sky::getMonthRule(), "enochA");
     EXPECT_THROW(calendarOf(sky::jdFromCal(-3999, 4, 1, 20), j.lat, j.lon), sky::SkyError);
-    EXPECT_EQ(sky::getMonthRule(), "enochA");
 }
 
 TEST(CalendarCards, TheThreeConjunctionsOf7BC) {
-    RuleRestorer keep;
     const Anchor& a = ANCHORS[4];
     ASSERT_TRUE(a.conj);
     const PresetPlace& j = place(a.place);

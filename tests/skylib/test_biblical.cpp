@@ -15,12 +15,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace {
 
 using testcal::kJerusalemLat;
 using testcal::kJerusalemLon;
 using testcal::civilDayOf;
+using testcal::ruleNamed;
 constexpr double kSecond = 1.0 / 86400;  // days
 constexpr int kSaturday = 5, kWednesday = 2, kFriday = 4;
 
@@ -35,16 +38,8 @@ std::string errorOf(F&& f) {
     return "(no error)";
 }
 
-TEST(Biblical, MonthRuleSetting) {
-    sky::MonthRuleGuard scope("observed");
-    for (std::string_view r : {"observed", "observedLeap", "fixed", "enochA", "enochB"}) {
-        sky::setMonthRule(r);
-        EXPECT_EQ(sky::getMonthRule(), r);
-    }
+TEST(Biblical, MonthRuleNames) {
     for (std::string_view r : {"", "Observed", "enoch", "fixed "}) {
-        sky::setMonthRule("fixed");
-        sky::setMonthRule(r);
-        EXPECT_EQ(sky::getMonthRule(), "observed") << '"' << r << '"';
         EXPECT_FALSE(sky::monthRuleNamed(r).has_value()) << '"' << r << '"';
     }
     for (std::string_view r : sky::MONTH_RULE_NAMES) EXPECT_EQ(sky::monthRuleName(*sky::monthRuleNamed(r)), r);
@@ -115,8 +110,7 @@ TEST(Biblical, NisanUnderTheLunarRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.rule) + " " + std::to_string(c.Y));
-        sky::MonthRuleGuard scope(c.rule);
-        const sky::YearRecord& yr = sky::biblicalYear(c.Y, kJerusalemLat, kJerusalemLon);
+        const sky::YearRecord& yr = sky::biblicalYear(ruleNamed(c.rule), c.Y, kJerusalemLat, kJerusalemLon);
         EXPECT_EQ(yr.Y, c.Y);
         EXPECT_EQ(yr.months[0].start, civilDayOf(c.Y, c.M, c.D));
         EXPECT_EQ(yr.rule, std::string_view(c.rule) == "observed" ? "" : c.rule);
@@ -131,8 +125,7 @@ TEST(Biblical, NisanUnderTheLunarRules) {
 
 // The crucifixion year: Nisan 14 of AD 33 was Friday 3 April (Julian).
 TEST(Biblical, ObservedAD33) {
-    sky::MonthRuleGuard scope("observed");
-    const sky::YearRecord& yr = sky::biblicalYear(33, kJerusalemLat, kJerusalemLon);
+    const sky::YearRecord& yr = sky::biblicalYear(sky::MonthRule::Observed, 33, kJerusalemLat, kJerusalemLon);
     const int nisan14 = yr.months[0].start + 13;
     EXPECT_EQ(nisan14, civilDayOf(33, 4, 3));
     EXPECT_EQ(sky::weekdayOf(nisan14), kFriday);
@@ -151,10 +144,7 @@ TEST(Biblical, YearCache) {
     EXPECT_EQ(sky::cachedYear(kFixed, 1900, 31.779, 35.234), a);
     EXPECT_NE(sky::cachedYear(kFixed, 1900, 31.77, 35.23), a);
     EXPECT_NE(sky::cachedYear(sky::MonthRule::EnochA, 1900, 31.78, 35.23), a);  // another rule, another entry
-    {
-        sky::MonthRuleGuard scope("fixed");
-        EXPECT_EQ(sky::biblicalYear(1900, 31.78, 35.23).months[0].start, a->months[0].start);
-    }
+    EXPECT_EQ(sky::biblicalYear(kFixed, 1900, 31.78, 35.23).months[0].start, a->months[0].start);
     const int nisan = a->months[0].start;
     for (int Y = 1000; Y < 1800; ++Y) sky::cachedYear(kFixed, Y, 31.78, 35.23);
     EXPECT_EQ(a->months[0].start, nisan);
@@ -168,12 +158,12 @@ TEST(Biblical, YearCache) {
 // for a new year at each step; the cache keeps the most recently used ones and memory stays
 // flat. The fixed calendar answers from 3760 BC on (16,560 years), the steps before fail.
 TEST(Biblical, YearCacheStaysBoundedOverAWholeScrub) {
-    sky::MonthRuleGuard scope("fixed");
     std::size_t largest = 0;
     int answered = 0;
     for (int Y = -13000; Y <= 12800; ++Y) {
         try {
-            if (sky::hebrewDate(sky::jdFromCal(Y, 7, 1), kJerusalemLat, kJerusalemLon)) ++answered;
+            if (sky::hebrewDate(sky::MonthRule::Fixed, sky::jdFromCal(Y, 7, 1), kJerusalemLat, kJerusalemLon))
+                ++answered;
         } catch (const sky::SkyError&) {
         }
         largest = std::max(largest, sky::yearCacheSize());
@@ -186,21 +176,51 @@ TEST(Biblical, YearCacheStaysBoundedOverAWholeScrub) {
     EXPECT_EQ(sky::yearCacheSize(), sky::YEAR_CACHE_MAX);
 }
 
-// The guard puts the rule back however its scope is left.
-TEST(Biblical, MonthRuleGuardRestoresOnEveryExit) {
-    sky::MonthRuleGuard outer("enochB");
-    try {
-        sky::MonthRuleGuard inner("fixed");
-        EXPECT_EQ(sky::getMonthRule(), "fixed");
-        sky::fixedYear(-4000);  // throws
-    } catch (const sky::SkyError&) {
-    }
-    EXPECT_EQ(sky::getMonthRule(), "enochB");
+// The rule is a value, so two threads may work out calendars under two rules at once. Each
+// thread builds six years afresh (the year and sunset caches emptied first, at a place no other
+// test uses) and gets exactly the years built one after the other.
+TEST(Biblical, TwoRulesOnTwoThreadsAtOnce) {
+    constexpr double kLat = 30.04, kLon = 31.24;  // Cairo
+    constexpr sky::MonthRule kRules[] = {sky::MonthRule::Observed, sky::MonthRule::ObservedLeap};
+    constexpr int kFirstYear = 2020, kYears = 6;
+    using Years = std::vector<sky::YearRecord>;
+    const auto build = [&](sky::MonthRule rule) {
+        Years out;
+        for (int Y = kFirstYear; Y < kFirstYear + kYears; ++Y) out.push_back(sky::biblicalYear(rule, Y, kLat, kLon));
+        return out;
+    };
+    const auto emptyCaches = [] {
+        for (int Y = 1; Y <= static_cast<int>(sky::YEAR_CACHE_MAX); ++Y)
+            sky::cachedYear(sky::MonthRule::Fixed, Y, kJerusalemLat, kJerusalemLon);
+        // The sunset cache empties itself when it outgrows 5,000 evenings.
+        for (int n = 0; n <= 5001; ++n) sky::sunsetOnDay(2400000 + n, 0, 0);
+    };
+    const Years sequential[] = {build(kRules[0]), build(kRules[1])};
+    emptyCaches();
+    Years parallel[2];
     {
-        sky::MonthRuleGuard inner(sky::MonthRule::ObservedLeap);
-        EXPECT_EQ(sky::getMonthRule(), "observedLeap");
+        std::thread a([&] { parallel[0] = build(kRules[0]); });
+        std::thread b([&] { parallel[1] = build(kRules[1]); });
+        a.join();
+        b.join();
     }
-    EXPECT_EQ(sky::getMonthRule(), "enochB");
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(std::string(sky::monthRuleName(kRules[r])));
+        ASSERT_EQ(parallel[r].size(), sequential[r].size());
+        for (std::size_t i = 0; i < sequential[r].size(); ++i) {
+            const sky::YearRecord &p = parallel[r][i], &q = sequential[r][i];
+            EXPECT_EQ(p.Y, q.Y);
+            EXPECT_EQ(p.rule, q.rule);
+            EXPECT_EQ(p.equinox, q.equinox);
+            for (std::size_t m = 0; m < q.months.size(); ++m) {
+                EXPECT_EQ(p.months[m].start, q.months[m].start) << q.Y << " month " << m + 1;
+                EXPECT_EQ(p.months[m].conj, q.months[m].conj) << q.Y << " month " << m + 1;
+                EXPECT_EQ(p.months[m].q, q.months[m].q) << q.Y << " month " << m + 1;
+            }
+        }
+    }
+    // The two rules differ here: the leap rule's 2024 begins a month later.
+    EXPECT_NE(sequential[0][2024 - kFirstYear].months[0].start, sequential[1][2024 - kFirstYear].months[0].start);
 }
 
 TEST(Biblical, CreationEpoch) {
@@ -215,21 +235,20 @@ TEST(Biblical, CreationEpoch) {
 
 TEST(Biblical, EnochYearLengths) {
     {
-        sky::MonthRuleGuard scope("enochB");
-        EXPECT_EQ(sky::enochYearObj(0).len, 364);
-        EXPECT_EQ(sky::enochYearObj(1).len, 364);
-        EXPECT_EQ(sky::enochYearObj(2).len, 371);
+        constexpr auto kB = sky::MonthRule::EnochB;
+        EXPECT_EQ(sky::enochYearObj(kB, 0).len, 364);
+        EXPECT_EQ(sky::enochYearObj(kB, 1).len, 364);
+        EXPECT_EQ(sky::enochYearObj(kB, 2).len, 371);
         // The mean equinox of every year lies within the first 7 days after its New Year.
         const sky::CreationEpoch& ep = sky::enochEpoch();
         for (int j = 0; j <= 16600; ++j) {
-            const double offset = ep.E0 + 365.2422 * j - (sky::enochStart(j) - 0.5);
+            const double offset = ep.E0 + 365.2422 * j - (sky::enochStart(kB, j) - 0.5);
             ASSERT_GE(offset, 0) << j;
             ASSERT_LT(offset, 7) << j;
-            ASSERT_EQ(sky::weekdayOf(sky::enochStart(j)), kWednesday) << j;
+            ASSERT_EQ(sky::weekdayOf(sky::enochStart(kB, j)), kWednesday) << j;
         }
     }
-    sky::MonthRuleGuard scope("enochA");
-    for (int j : {0, 1, 2, 100, 5784}) EXPECT_EQ(sky::enochYearObj(j).len, 364) << j;
+    for (int j : {0, 1, 2, 100, 5784}) EXPECT_EQ(sky::enochYearObj(sky::MonthRule::EnochA, j).len, 364) << j;
 }
 
 struct EnochNewYear {
@@ -244,8 +263,8 @@ TEST(Biblical, EnochNewYears2024) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        sky::MonthRuleGuard scope(c.rule);
-        const sky::YearRecord& yr = sky::biblicalYear(2024, kJerusalemLat, kJerusalemLon);
+        const sky::MonthRule rule = ruleNamed(c.rule);
+        const sky::YearRecord& yr = sky::biblicalYear(rule, 2024, kJerusalemLat, kJerusalemLon);
         ASSERT_TRUE(yr.ny.has_value() && yr.j.has_value() && yr.len.has_value());
         EXPECT_EQ(*yr.ny, civilDayOf(c.Y, c.M, c.D));
         EXPECT_EQ(sky::weekdayOf(*yr.ny), kWednesday);
@@ -255,43 +274,35 @@ TEST(Biblical, EnochNewYears2024) {
         EXPECT_EQ(yr.months[3].start, *yr.ny + 91);
         EXPECT_EQ(yr.months[12].start, *yr.ny + 364);
         EXPECT_EQ(yr.months[13].start, *yr.ny + *yr.len);
-        EXPECT_EQ(sky::enochYearOfDay(*yr.ny), *yr.j);
-        EXPECT_EQ(sky::enochYearOfDay(*yr.ny - 1), *yr.j - 1);
+        EXPECT_EQ(sky::enochYearOfDay(rule, *yr.ny), *yr.j);
+        EXPECT_EQ(sky::enochYearOfDay(rule, *yr.ny - 1), *yr.j - 1);
     }
 }
 
 TEST(Biblical, EpochErrors) {
     EXPECT_EQ(errorOf([] { sky::fixedYear(-3760); }), "before the Hebrew epoch");
     EXPECT_NO_THROW(sky::fixedYear(-3759));
-    EXPECT_EQ(errorOf([] { sky::enochYearOfDay(sky::enochEpoch().N0W - 1); }), "before the creation epoch");
-    EXPECT_EQ(sky::enochYearOfDay(sky::enochEpoch().N0W), 0);
-    {
-        sky::MonthRuleGuard scope("fixed");
-        EXPECT_EQ(errorOf([] { sky::biblicalYear(-3760, kJerusalemLat, kJerusalemLon); }),
-                  "before the Hebrew epoch");
-    }
-    {
-        sky::MonthRuleGuard scope("observedLeap");
-        EXPECT_EQ(errorOf([] { sky::biblicalYear(-4000, kJerusalemLat, kJerusalemLon); }),
-                  "before the Hebrew epoch");
-    }
-    {
-        sky::MonthRuleGuard scope("enochA");
-        EXPECT_EQ(errorOf([] { sky::biblicalYear(-3761, kJerusalemLat, kJerusalemLon); }),
-                  "before the creation epoch");
-        EXPECT_EQ(errorOf([] { sky::hebrewDate(sky::jdFromCal(-3800, 1, 1), kJerusalemLat, kJerusalemLon); }),
-                  "before the creation epoch");
-    }
+    constexpr auto kA = sky::MonthRule::EnochA;
+    EXPECT_EQ(errorOf([] { sky::enochYearOfDay(kA, sky::enochEpoch().N0W - 1); }), "before the creation epoch");
+    EXPECT_EQ(sky::enochYearOfDay(kA, sky::enochEpoch().N0W), 0);
+    EXPECT_EQ(errorOf([] { sky::biblicalYear(sky::MonthRule::Fixed, -3760, kJerusalemLat, kJerusalemLon); }),
+              "before the Hebrew epoch");
+    EXPECT_EQ(errorOf([] { sky::biblicalYear(sky::MonthRule::ObservedLeap, -4000, kJerusalemLat, kJerusalemLon); }),
+              "before the Hebrew epoch");
+    EXPECT_EQ(errorOf([] { sky::biblicalYear(kA, -3761, kJerusalemLat, kJerusalemLon); }),
+              "before the creation epoch");
+    EXPECT_EQ(errorOf([] { sky::hebrewDate(kA, sky::jdFromCal(-3800, 1, 1), kJerusalemLat, kJerusalemLon); }),
+              "before the creation epoch");
 }
 
 // The biblical day turns at sunset: one second before it the daylight's civil day, from the
 // sunset instant on the next one.
 TEST(Biblical, HebrewDateTurnsAtSunset) {
-    sky::MonthRuleGuard scope("observed");
+    constexpr auto kObserved = sky::MonthRule::Observed;
     const int n = civilDayOf(2024, 3, 24);
     const double ss = sky::sunsetOnDay(n, kJerusalemLat, kJerusalemLon);
-    const auto before = sky::hebrewDate(ss - kSecond, kJerusalemLat, kJerusalemLon);
-    const auto at = sky::hebrewDate(ss, kJerusalemLat, kJerusalemLon);
+    const auto before = sky::hebrewDate(kObserved, ss - kSecond, kJerusalemLat, kJerusalemLon);
+    const auto at = sky::hebrewDate(kObserved, ss, kJerusalemLat, kJerusalemLon);
     ASSERT_TRUE(before && at);
     EXPECT_EQ(before->hebDay, n);
     EXPECT_EQ(at->hebDay, n + 1);
@@ -330,8 +341,7 @@ TEST(Biblical, HebrewDatesUnderEachRule) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        sky::MonthRuleGuard scope(c.rule);
-        const auto d = sky::hebrewDate(sky::jdFromCal(c.Y, c.M, c.D, 12) - kJerusalemLon / 360,
+        const auto d = sky::hebrewDate(ruleNamed(c.rule), sky::jdFromCal(c.Y, c.M, c.D, 12) - kJerusalemLon / 360,
                                        kJerusalemLat, kJerusalemLon);
         ASSERT_TRUE(d.has_value());
         EXPECT_EQ(d->hebDay, civilDayOf(c.Y, c.M, c.D));
@@ -345,12 +355,12 @@ TEST(Biblical, HebrewDatesUnderEachRule) {
 
 // Under "enochB" a year with an added week ends with the intercalary week, days 365 to 371.
 TEST(Biblical, IntercalaryWeek) {
-    sky::MonthRuleGuard scope("enochB");
-    const sky::YearRecord y2 = sky::enochYearObj(2);
+    constexpr auto kB = sky::MonthRule::EnochB;
+    const sky::YearRecord y2 = sky::enochYearObj(kB, 2);
     ASSERT_EQ(y2.len, 371);
     for (int k = 0; k < 7; ++k) {
         const int hd = *y2.ny + 364 + k;
-        const auto d = sky::hebrewDate(hd - kJerusalemLon / 360, kJerusalemLat, kJerusalemLon);
+        const auto d = sky::hebrewDate(kB, hd - kJerusalemLon / 360, kJerusalemLat, kJerusalemLon);
         ASSERT_TRUE(d.has_value());
         EXPECT_EQ(d->hebDay, hd);
         EXPECT_EQ(d->n, 13);
@@ -358,7 +368,7 @@ TEST(Biblical, IntercalaryWeek) {
         EXPECT_EQ(d->day, k + 1);
         EXPECT_EQ(d->festival.size(), sky::weekdayOf(hd) == kSaturday ? 1u : 0u);
     }
-    const auto next = sky::hebrewDate(*y2.ny + 371 - kJerusalemLon / 360, kJerusalemLat, kJerusalemLon);
+    const auto next = sky::hebrewDate(kB, *y2.ny + 371 - kJerusalemLon / 360, kJerusalemLat, kJerusalemLon);
     ASSERT_TRUE(next.has_value());
     EXPECT_EQ(next->n, 1);
     EXPECT_EQ(next->day, 1);
@@ -378,12 +388,11 @@ TEST(Biblical, YearsAcrossTheRange) {
     } const places[] = {{kJerusalemLat, kJerusalemLon, 29, 30}, {-54.8, -68.3, 28, 31}, {78.22, 15.65, 27, 32}};
     const int years[] = {-12999, -3759, -1445, 1, 1582, 2024, 9999, 12799};
     for (std::string_view rule : {"observed", "observedLeap", "fixed", "enochA", "enochB"}) {
-        sky::MonthRuleGuard scope(rule);
         for (const Place& p : places) {
             for (int Y : years) {
                 if (Y < -3759 && rule != "observed") continue;
                 SCOPED_TRACE(std::string(rule) + " " + std::to_string(Y) + " lat " + std::to_string(p.lat));
-                const sky::YearRecord& yr = sky::biblicalYear(Y, p.lat, p.lon);
+                const sky::YearRecord& yr = sky::biblicalYear(ruleNamed(rule), Y, p.lat, p.lon);
                 for (int i = 0; i < 14; ++i) {
                     EXPECT_EQ(yr.months[i].start, yr.months[i].eve + 1);
                     if (i == 0) continue;
@@ -409,11 +418,11 @@ TEST(Biblical, YearsAcrossTheRange) {
 
 TEST(Biblical, NotANumberIn) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    sky::MonthRuleGuard scope("observed");
-    EXPECT_THROW(sky::hebrewDate(nan, kJerusalemLat, kJerusalemLon), sky::SkyError);
-    EXPECT_THROW(sky::hebrewDate(2460390.0, nan, kJerusalemLon), sky::SkyError);
-    EXPECT_THROW(sky::biblicalYear(2024, nan, kJerusalemLon), sky::SkyError);
-    EXPECT_THROW(sky::biblicalYear(2024, kJerusalemLat, std::numeric_limits<double>::infinity()),
+    constexpr auto kObserved = sky::MonthRule::Observed;
+    EXPECT_THROW(sky::hebrewDate(kObserved, nan, kJerusalemLat, kJerusalemLon), sky::SkyError);
+    EXPECT_THROW(sky::hebrewDate(kObserved, 2460390.0, nan, kJerusalemLon), sky::SkyError);
+    EXPECT_THROW(sky::biblicalYear(kObserved, 2024, nan, kJerusalemLon), sky::SkyError);
+    EXPECT_THROW(sky::biblicalYear(kObserved, 2024, kJerusalemLat, std::numeric_limits<double>::infinity()),
                  sky::SkyError);
 }
 

@@ -82,9 +82,9 @@ TEST(Festivals, Jerusalem2024) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        sky::MonthRuleGuard scope(c.rule);
-        const sky::FestivalList fl = sky::festivals(2024, kJerusalemLat, kJerusalemLon, c.ffRule);
-        EXPECT_EQ(fl.yr.months[0].start, sky::biblicalYear(2024, kJerusalemLat, kJerusalemLon).months[0].start);
+        const sky::MonthRule rule = testcal::ruleNamed(c.rule);
+        const sky::FestivalList fl = sky::festivals(rule, 2024, kJerusalemLat, kJerusalemLon, c.ffRule);
+        EXPECT_EQ(fl.yr.months[0].start, sky::biblicalYear(rule, 2024, kJerusalemLat, kJerusalemLon).months[0].start);
         for (const auto& f : c.feasts) {
             SCOPED_TRACE(f.id);
             const sky::FestivalRecord& r = feast(fl, f.id);
@@ -99,8 +99,7 @@ TEST(Festivals, Jerusalem2024) {
 }
 
 TEST(Festivals, TableOrderNamesAndKinds) {
-    sky::MonthRuleGuard scope("fixed");
-    const sky::FestivalList fl = sky::festivals(2024, kJerusalemLat, kJerusalemLon, "sunday");
+    const sky::FestivalList fl = sky::festivals(sky::MonthRule::Fixed, 2024, kJerusalemLat, kJerusalemLon, "sunday");
     const std::string_view ids[] = {"newmoon1", "passover", "passovernight", "unleavened", "firstfruits",
                                     "weeks", "trumpets", "atonement", "tabernacles", "eighth"};
     ASSERT_EQ(fl.list.size(), std::size(ids));
@@ -128,8 +127,7 @@ TEST(Festivals, FirstfruitsRules) {
 
     for (const char* rule : {"enochA", "enochB"}) {
         SCOPED_TRACE(rule);
-        sky::MonthRuleGuard scope(rule);
-        const sky::YearRecord enoch = sky::enochYearObj(5783);
+        const sky::YearRecord enoch = sky::enochYearObj(testcal::ruleNamed(rule), 5783);
         for (const char* ff : {"sunday", "16nisan"}) {
             const sky::FestivalList fl = sky::festivalsFor(enoch, ff);
             EXPECT_EQ(feast(fl, "firstfruits").d, 26);
@@ -155,9 +153,8 @@ std::size_t indexOf(const std::vector<sky::YearListRow>& rows, std::string_view 
 // Noon UT of Saturday 1 June 2024 at Jerusalem. Feasts and church days on the same day keep
 // the order they were added in: the Jewish feast first.
 TEST(Festivals, YearListObserved2024) {
-    sky::MonthRuleGuard scope("observed");
     const double jd = sky::jdFromCal(2024, 6, 1, 12);
-    const auto rows = sky::yearList(jd, kJerusalemLat, kJerusalemLon, "sunday");
+    const auto rows = sky::yearList(sky::MonthRule::Observed, jd, kJerusalemLat, kJerusalemLon, "sunday");
     ASSERT_EQ(rows.size(), 7u + 1u + 10u);
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.day < b.day; }));
     for (std::string_view absent : {"newmoon1", "passovernight", "eighth"}) EXPECT_EQ(rowOf(rows, absent), nullptr);
@@ -192,10 +189,9 @@ TEST(Festivals, YearListObserved2024) {
 // After sunset the present biblical day is the next civil day: Jewish rows count from it,
 // church rows from the civil day, which turns at local mean midnight.
 TEST(Festivals, YearListCountsAfterSunset) {
-    sky::MonthRuleGuard scope("fixed");
     const int friday = civilDayOf(2024, 5, 31);
     const double evening = sky::sunsetOnDay(friday, kJerusalemLat, kJerusalemLon) + 1.0 / 24;
-    const auto rows = sky::yearList(evening, kJerusalemLat, kJerusalemLon, "sunday");
+    const auto rows = sky::yearList(sky::MonthRule::Fixed, evening, kJerusalemLat, kJerusalemLon, "sunday");
     EXPECT_EQ(rowOf(rows, "sabbath")->day, friday + 1);
     EXPECT_EQ(rowOf(rows, "sabbath")->days, 0);
     EXPECT_EQ(rowOf(rows, "christmas")->days, civilDayOf(2024, 12, 25) - friday);
@@ -205,8 +201,8 @@ TEST(Festivals, YearListCountsAfterSunset) {
 // Under "enochA" the 364-day years of June 2023 and June 2024 both reach into 2024: the list
 // holds the end of the first (Tabernacles on 3 January) and the start of the second.
 TEST(Festivals, YearListEnochA2024) {
-    sky::MonthRuleGuard scope("enochA");
-    const auto rows = sky::yearList(sky::jdFromCal(2024, 6, 1, 12), kJerusalemLat, kJerusalemLon, "sunday");
+    const auto rows =
+        sky::yearList(sky::MonthRule::EnochA, sky::jdFromCal(2024, 6, 1, 12), kJerusalemLat, kJerusalemLon, "sunday");
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.day < b.day; }));
     struct Expected {
         std::string_view id;
@@ -234,9 +230,8 @@ TEST(Festivals, YearListEnochA2024) {
 // The creation year 3761 BC begins before the epoch (17 April): its list holds the feasts of
 // 364-day year 0 instead of failing.
 TEST(Festivals, YearListOfTheCreationYear) {
-    sky::MonthRuleGuard scope("enochA");
     const int n0w = sky::enochEpoch().N0W;
-    const auto rows = sky::yearList(n0w + 100.0, kJerusalemLat, kJerusalemLon, "sunday");
+    const auto rows = sky::yearList(sky::MonthRule::EnochA, n0w + 100.0, kJerusalemLat, kJerusalemLon, "sunday");
     const auto* passover = rowOf(rows, "passover");
     ASSERT_NE(passover, nullptr);
     EXPECT_EQ(passover->day, n0w + 13);
@@ -246,15 +241,12 @@ TEST(Festivals, YearListOfTheCreationYear) {
 }
 
 TEST(Festivals, ErrorsPassThrough) {
-    {
-        sky::MonthRuleGuard scope("fixed");
-        EXPECT_THROW(sky::festivals(-3800, kJerusalemLat, kJerusalemLon, "sunday"), sky::SkyError);
-        EXPECT_THROW(sky::yearList(sky::jdFromCal(-3800, 6, 1), kJerusalemLat, kJerusalemLon, "sunday"),
-                     sky::SkyError);
-    }
-    sky::MonthRuleGuard scope("enochA");
+    constexpr auto kFixed = sky::MonthRule::Fixed;
+    EXPECT_THROW(sky::festivals(kFixed, -3800, kJerusalemLat, kJerusalemLon, "sunday"), sky::SkyError);
+    EXPECT_THROW(sky::yearList(kFixed, sky::jdFromCal(-3800, 6, 1), kJerusalemLat, kJerusalemLon, "sunday"),
+                 sky::SkyError);
     try {
-        sky::yearList(sky::jdFromCal(-3800, 6, 1), kJerusalemLat, kJerusalemLon, "sunday");
+        sky::yearList(sky::MonthRule::EnochA, sky::jdFromCal(-3800, 6, 1), kJerusalemLat, kJerusalemLon, "sunday");
         ADD_FAILURE() << "no error";
     } catch (const sky::SkyError& e) {
         EXPECT_STREQ(e.what(), "before the creation epoch");

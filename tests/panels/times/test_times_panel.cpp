@@ -48,12 +48,7 @@ Catalogue calendarCatalogue() {
     return cat;
 }
 
-struct RuleRestorer {
-    ~RuleRestorer() { sky::setMonthRule("observed"); }
-};
-
 struct TimesFixture {
-    RuleRestorer keepRule;
     QTemporaryDir dir;
     CalmStore store{dir.path()};
     Catalogue cat = calendarCatalogue();
@@ -155,7 +150,7 @@ TEST(TimesPanel, A364DayRuleBeforeCreationSaysSoAndItsOldRowsGoNowhere) {
     TimesFixture f;
     f.vm.setJd(sky::jdFromCal(-3999, 6, 1, 12));
     f.chooseRule("enochA");
-    EXPECT_EQ(sky::getMonthRule(), "enochA");
+    EXPECT_EQ(f.vm.state().monthRule, sky::MonthRule::EnochA);
     EXPECT_TRUE(named<QLabel>(f.panel, "mnote")->text().startsWith("A year of exactly 52 weeks"));
     f.refresh();
     EXPECT_EQ(named<QLabel>(f.panel, "upnote")->text(), "not available for this date");
@@ -216,14 +211,14 @@ TEST(TimesPanel, RowsJumpToTheirDaysAndFailedJumpsChangeNothing) {
 
     // Before the creation epoch the 364-day calendar has no year: nothing moves, the error is told.
     QSignalSpy failed(&f.jumps, &CalendarJumps::failed);
-    sky::setMonthRule("enochA");
+    f.vm.setMonthRule(sky::MonthRule::EnochA);
     f.vm.setJd(sky::jdFromCal(-3999, 6, 1, 12));
     const ViewState early = f.vm.state();
     EXPECT_FALSE(f.jumps.jumpToFestival("trumpets", nullptr, -3999));
     EXPECT_EQ(failed.count(), 1);
     EXPECT_EQ(f.vm.state().jdUT, early.jdUT);
     EXPECT_EQ(f.vm.state().tzmode, early.tzmode);
-    sky::setMonthRule("observed");
+    f.vm.setMonthRule(sky::MonthRule::Observed);
     const std::size_t cardsBefore = f.cards.size();
     EXPECT_FALSE(f.jumps.jumpToFestival("no such feast"));
     EXPECT_EQ(f.cards.size(), cardsBefore);
@@ -234,7 +229,7 @@ TEST(TimesPanel, SeasonsFollowTheMonthAndAThirteenthMonthIsAdar) {
     TimesFixture f;
     f.chooseRule("fixed");
     const double adar2 = sky::jdFromCal(2024, 3, 15, 12);  // 5 Adar II 5784
-    const auto d = sky::hebrewDate(adar2, 31.78, 35.21);
+    const auto d = sky::hebrewDate(sky::MonthRule::Fixed, adar2, 31.78, 35.21);
     ASSERT_TRUE(d);
     ASSERT_EQ(d->n, 13);
     bool bySun = true;
