@@ -104,7 +104,7 @@ BodyFacts bodyFacts(sky::Body body, const SkyFrame& fr, const Catalogue& cat, st
     if (body == sky::Body::Moon) {
         try {
             f.moonDay = sky::hebrewDate(rule, fr.jdUT, fr.lat, fr.lon);
-        } catch (const std::exception&) {
+        } catch (const sky::SkyError&) {
             // Before the calendars' epochs: the card leaves the day out.
         }
     }
@@ -113,7 +113,7 @@ BodyFacts bodyFacts(sky::Body body, const SkyFrame& fr, const Catalogue& cat, st
     } else {
         try {
             f.riseSet = sky::riseSet(body, fr.jdUT, fr.lat, fr.lon);
-        } catch (const std::exception&) {
+        } catch (const sky::SkyError&) {
         }
     }
     return f;
@@ -163,7 +163,7 @@ sky::RiseSet RiseSetCache::get(sky::Body body, double jdUT, double lat, double l
     rs_ = {};
     try {
         rs_ = sky::riseSet(body, jdUT, lat, lon);
-    } catch (const std::exception&) {
+    } catch (const sky::SkyError&) {
     }
     valid_ = true;
     body_ = body;

@@ -12,14 +12,22 @@ bool ErrorBoundary::run(const std::function<void()>& action) {
         action();
         return true;
     }
-    const ViewModel::Snapshot before = vm_.snapshot();
-    inside_ = true;
-    try {
+    struct Inside {
+        bool& flag;
+        explicit Inside(bool& f) : flag(f) { flag = true; }
+        ~Inside() { flag = false; }
+    } inside(inside_);
+    return attempt([&] {
         action();
-        inside_ = false;
         return true;
+    });
+}
+
+bool ErrorBoundary::attempt(const std::function<bool()>& action) {
+    const ViewModel::Snapshot before = vm_.snapshot();
+    try {
+        return action();
     } catch (const sky::SkyError& e) {
-        inside_ = false;
         vm_.restore(before);
         emit failed(QString::fromUtf8(e.what()));
         return false;

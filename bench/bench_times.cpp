@@ -4,6 +4,7 @@
 // 7 BC with their two-rule card (60 ms). A cold year is one at a place not asked before: the
 // year cache keys the place with two decimals.
 #include "bench/bench_qt.h"
+#include "app/error_boundary.h"
 #include "app/view_model.h"
 #include "data/catalogue.h"
 #include "panels/times/calendar_jumps.h"
@@ -30,7 +31,8 @@ struct TimesBench {
     Catalogue cat = loadEmbeddedCatalogue();
     ViewModel vm;
     VerseLinks links;
-    CalendarJumps jumps{vm, cat};
+    ErrorBoundary boundary{vm};
+    CalendarJumps jumps{vm, cat, boundary};
     TimesPanel panel{vm, cat, links, jumps};
     int cards = 0;
 

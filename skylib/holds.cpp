@@ -7,7 +7,6 @@
 #include <limits>
 #include <numbers>
 #include <random>
-#include <stdexcept>
 
 namespace caelora::holds {
 
@@ -33,7 +32,7 @@ double centreLon(const StoryFigure& f) {
         sx += std::cos(l);
         sy += std::sin(l);
     }
-    if (!(std::hypot(sx, sy) > 1e-12)) throw std::invalid_argument("figure " + f.name + ": its stars' longitudes cancel out");
+    if (!(std::hypot(sx, sy) > 1e-12)) throw sky::SkyError("figure " + f.name + ": its stars' longitudes cancel out");
     const double lon = std::atan2(sy, sx) / DEG;
     return lon < 0 ? lon + 360.0 : lon;
 }
@@ -162,7 +161,7 @@ std::vector<int> assignMin(std::span<const double> cost, int n) {
 }
 
 Report measure(std::span<const StoryFigure> figures, std::uint64_t seed, int shuffles) {
-    if (shuffles < 1) throw std::invalid_argument("at least one shuffle is needed");
+    if (shuffles < 1) throw sky::SkyError("at least one shuffle is needed");
     constexpr int CHAPTERS = 12;
     std::vector<int> signOf(CHAPTERS, -1);  // chapter -> index into signs
     struct Sign {
@@ -176,8 +175,8 @@ Report measure(std::span<const StoryFigure> figures, std::uint64_t seed, int shu
     std::vector<Sign> signs;
     std::vector<Decan> decans;
     for (const StoryFigure& f : figures) {
-        if (f.stars.empty()) throw std::invalid_argument("figure " + f.name + " has no stars");
-        if (f.chapter < 0 || f.chapter >= CHAPTERS) throw std::invalid_argument("figure " + f.name + ": chapter out of range");
+        if (f.stars.empty()) throw sky::SkyError("figure " + f.name + " has no stars");
+        if (f.chapter < 0 || f.chapter >= CHAPTERS) throw sky::SkyError("figure " + f.name + ": chapter out of range");
         const double lon = centreLon(f);
         if (f.sign) {
             signOf[static_cast<std::size_t>(f.chapter)] = static_cast<int>(signs.size());
@@ -186,10 +185,10 @@ Report measure(std::span<const StoryFigure> figures, std::uint64_t seed, int shu
             decans.push_back({f.chapter, lon});
         }
     }
-    if (signs.empty()) throw std::invalid_argument("no sign figures");
+    if (signs.empty()) throw sky::SkyError("no sign figures");
     for (const Decan& d : decans)
         if (signOf[static_cast<std::size_t>(d.chapter)] < 0)
-            throw std::invalid_argument("a decan of chapter " + std::to_string(d.chapter + 1) + " has no sign");
+            throw sky::SkyError("a decan of chapter " + std::to_string(d.chapter + 1) + " has no sign");
 
     Report r;
     r.seed = seed;

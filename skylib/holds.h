@@ -51,7 +51,7 @@ struct Report {
     double gapDeg = 0;
 };
 
-// Throws std::invalid_argument when there is no sign, a figure has no stars, a chapter has a
+// Throws SkyError when there is no sign, a figure has no stars, a chapter has a
 // decan but no sign, or shuffles < 1.
 Report measure(std::span<const StoryFigure> figures, std::uint64_t seed = 20260, int shuffles = 20000);
 

@@ -1081,7 +1081,7 @@ double WheelView::ghostLon(const std::string& name, double jdUT, double drawnJdU
     sky::BodySet bs;
     try {
         bs = sky::bodies(jdTT);
-    } catch (const std::exception&) {
+    } catch (const sky::SkyError&) {
         return std::nan("");
     }
     const double eps = sky::obliquityDeg((jdTT - J2000) / 36525);

@@ -1,5 +1,6 @@
 #include "panels/times/calendar_jumps.h"
 
+#include "app/error_boundary.h"
 #include "app/view_model.h"
 #include "data/catalogue.h"
 #include "skylib/calendar.h"
@@ -26,8 +27,12 @@ struct Where {
 
 } // namespace
 
-CalendarJumps::CalendarJumps(ViewModel& vm, const Catalogue& cat, QObject* parent)
-    : QObject(parent), vm_(vm), cat_(cat), buffers_(static_cast<std::size_t>(std::max(0, cat.starCount))) {}
+CalendarJumps::CalendarJumps(ViewModel& vm, const Catalogue& cat, ErrorBoundary& boundary, QObject* parent)
+    : QObject(parent),
+      vm_(vm),
+      cat_(cat),
+      boundary_(boundary),
+      buffers_(static_cast<std::size_t>(std::max(0, cat.starCount))) {}
 
 QString CalendarJumps::placeName() const {
     const ViewState& s = vm_.state();
@@ -37,17 +42,6 @@ QString CalendarJumps::placeName() const {
             return QString::fromStdString(e.label);
     }
     return QStringLiteral("this place");
-}
-
-bool CalendarJumps::guarded(const std::function<bool()>& jump) {
-    const ViewModel::Snapshot before = vm_.snapshot();
-    try {
-        return jump();
-    } catch (const sky::SkyError& e) {
-        vm_.restore(before);
-        emit failed(QString::fromUtf8(e.what()));
-        return false;
-    }
 }
 
 void CalendarJumps::aimAt(sky::Body body, double minAlt, double maxAlt) {
@@ -64,7 +58,7 @@ void CalendarJumps::setSabbathEvening(double jdUT) {
 
 bool CalendarJumps::jumpToFestival(std::string_view id, const Anchor* anchor, std::optional<int> Y,
                                    const sky::YearRecord* yr) {
-    return guarded([&] {
+    return boundary_.attempt([&] {
         Where w{std::nullopt, vm_.state().lat, vm_.state().lon, placeName().toStdString()};
         if (anchor) {
             w.index = vm_.places.find(std::string(anchor->place));
@@ -101,7 +95,7 @@ bool CalendarJumps::jumpToFestival(std::string_view id, const Anchor* anchor, st
 }
 
 bool CalendarJumps::jumpToSabbath(int day) {
-    return guarded([&] {
+    return boundary_.attempt([&] {
         const double t = sky::sunsetOnDay(day - 1, vm_.state().lat, vm_.state().lon) + 2.0 / 24;
         if (!std::isfinite(t)) throw sky::SkyError("not available for this date");
         setSabbathEvening(t);
@@ -113,7 +107,7 @@ bool CalendarJumps::jumpToSabbath(int day) {
 }
 
 bool CalendarJumps::jumpToChurch(const ChurchRow& row) {
-    return guarded([&] {
+    return boundary_.attempt([&] {
         const double lat = vm_.state().lat, lon = vm_.state().lon;
         const double t = sky::sunsetOnDay(row.day - 1, lat, lon) + 2.0 / 24;
         if (!std::isfinite(t)) throw sky::SkyError("not available for this date");
@@ -130,7 +124,7 @@ bool CalendarJumps::jumpToChurch(const ChurchRow& row) {
 }
 
 bool CalendarJumps::jumpToConjunction(const Anchor& a) {
-    return guarded([&] {
+    return boundary_.attempt([&] {
         const auto index = vm_.places.find(std::string(a.place));
         if (!index || !vm_.places[*index].hasCoords()) return false;
         const double lat = *vm_.places[*index].lat, lon = *vm_.places[*index].lon;

@@ -1,7 +1,7 @@
 // The calendar's jumps: to a feast, a Sabbath evening, a Church day or the conjunctions of an
 // anchor's year. Each works out the moment and its card first, with the anchor's place, and
 // changes the view only when the calendars answered: an engine error leaves the view as it
-// was and is announced through `failed`.
+// was and is announced by the window's error boundary.
 #pragma once
 
 #include "sky/calendar_cards.h"
@@ -18,12 +18,13 @@
 namespace caelora {
 
 class Catalogue;
+class ErrorBoundary;
 class ViewModel;
 
 class CalendarJumps : public QObject {
     Q_OBJECT
 public:
-    CalendarJumps(ViewModel& vm, const Catalogue& cat, QObject* parent = nullptr);
+    CalendarJumps(ViewModel& vm, const Catalogue& cat, ErrorBoundary& boundary, QObject* parent = nullptr);
 
     // The card a jump opens; unset: no card is shown.
     std::function<void(const CalendarCard&)> showCard;
@@ -40,16 +41,13 @@ public:
     // The name of the place shown, as the cards say it.
     QString placeName() const;
 
-signals:
-    void failed(const QString& text);
-
 private:
-    bool guarded(const std::function<bool()>& jump);
     void aimAt(sky::Body body, double minAlt, double maxAlt);
     void setSabbathEvening(double jdUT);
 
     ViewModel& vm_;
     const Catalogue& cat_;
+    ErrorBoundary& boundary_;
     FrameBuffers buffers_;  // the card's own frame: the sky of the moment just set
     EclTable ecl_;
 };

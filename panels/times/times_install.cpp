@@ -37,12 +37,11 @@ void installTimes(SkyApp& app) {
     auto* f = new TimesFeature;
     f->setParent(&app);
     f->setObjectName("timesfeature");
-    f->jumps = new CalendarJumps(app.vm(), app.catalogue(), f);
+    f->jumps = new CalendarJumps(app.vm(), app.catalogue(), app.boundary(), f);
     f->panel = new TimesPanel(app.vm(), app.catalogue(), app.services().need<VerseLinks>("Appointed times"), *f->jumps);
     app.panel().slot("timessec")->addWidget(f->panel);
     f->card = new SeasonCard(&app.sky());
 
-    QObject::connect(f->jumps, &CalendarJumps::failed, &app, &SkyApp::showStatus);
     QObject::connect(f->panel, &TimesPanel::failed, &app, &SkyApp::showStatus);
 
     TimesPanel* panel = f->panel;

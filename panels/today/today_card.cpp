@@ -168,7 +168,7 @@ void TodayCard::build() {
             std::vector<std::string> feasts(bd->festival.begin(), bd->festival.end());
             tag = biblicalTag(bd->name, bd->day, feasts, sky::isEnochRule(s.monthRule));
         }
-    } catch (const std::exception&) {
+    } catch (const sky::SkyError&) {
         // Before the epoch of the month rule: no biblical date.
     }
     QString head = isToday ? "TODAY" : "ON THIS DATE";

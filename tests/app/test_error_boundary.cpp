@@ -36,6 +36,38 @@ TEST(ErrorBoundary, AFailedActionLeavesTheStateAsItWas) {
     EXPECT_EQ(vm.state().fov, 40);
 }
 
+// A calendar jump inside a user action: a refused jump undoes only its own changes and the
+// action goes on; a jump that finds nothing to do is no error.
+TEST(ErrorBoundary, AnAttemptInsideARunAnswersForItselfAlone) {
+    ViewModel vm;
+    vm.setJd(2460000.5);
+    vm.setFov(60);
+    ErrorBoundary boundary(vm);
+    QSignalSpy failed(&boundary, &ErrorBoundary::failed);
+    bool refused = true, nothing = true;
+    EXPECT_TRUE(boundary.run([&] {
+        vm.setFov(50);
+        refused = boundary.attempt([&] {
+            vm.setJd(2470000.5);
+            throw sky::SkyError("before the creation epoch");
+            return true;
+        });
+        nothing = boundary.attempt([] { return false; });
+        vm.setFov(45);
+    }));
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(nothing);
+    EXPECT_EQ(vm.state().jdUT, 2460000.5);
+    EXPECT_EQ(vm.state().fov, 45);
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toString(), "before the creation epoch");
+    EXPECT_TRUE(boundary.attempt([&] {
+        vm.setFov(40);
+        return true;
+    }));
+    EXPECT_EQ(vm.state().fov, 40);
+}
+
 TEST(ErrorBoundary, ASlotThatThrowsDoesNotEndTheProgram) {
     auto* app = GuardedApplication::instance();
     ASSERT_NE(app, nullptr);

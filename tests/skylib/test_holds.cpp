@@ -91,13 +91,13 @@ TEST(HoldsMeasure, SameSeedSameFiguresOtherSeedSameStory) {
 
 TEST(HoldsMeasure, RefusesWhatItCannotMeasure) {
     std::vector<holds::StoryFigure> none;
-    EXPECT_THROW(holds::measure(none), std::invalid_argument);
+    EXPECT_THROW(holds::measure(none), sky::SkyError);
     std::vector<holds::StoryFigure> orphan{fig("d", false, 3, 10)};
     orphan.push_back(fig("S", true, 0, 0));
-    EXPECT_THROW(holds::measure(orphan), std::invalid_argument);
+    EXPECT_THROW(holds::measure(orphan), sky::SkyError);
     std::vector<holds::StoryFigure> empty{{"S", true, 0, {}}};
-    EXPECT_THROW(holds::measure(empty), std::invalid_argument);
-    EXPECT_THROW(holds::measure(tidySky(), 1, 0), std::invalid_argument);
+    EXPECT_THROW(holds::measure(empty), sky::SkyError);
+    EXPECT_THROW(holds::measure(tidySky(), 1, 0), sky::SkyError);
 }
 
 TEST(HoldsFigures, UseTheProgramsNumberForms) {

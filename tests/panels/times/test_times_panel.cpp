@@ -5,6 +5,7 @@
 #include "panels/times/times_panel.h"
 
 #include "app/calm_store.h"
+#include "app/error_boundary.h"
 #include "app/view_model.h"
 #include "data/catalogue.h"
 #include "skylib/biblical.h"
@@ -54,7 +55,8 @@ struct TimesFixture {
     Catalogue cat = calendarCatalogue();
     ViewModel vm{&store};
     VerseLinks links;
-    CalendarJumps jumps{vm, cat};
+    ErrorBoundary boundary{vm};
+    CalendarJumps jumps{vm, cat, boundary};
     TimesPanel panel{vm, cat, links, jumps};
     std::vector<CalendarCard> cards;
 
@@ -210,7 +212,7 @@ TEST(TimesPanel, RowsJumpToTheirDaysAndFailedJumpsChangeNothing) {
     EXPECT_EQ(f.vm.places[f.vm.placeIndex].label, "Jerusalem");
 
     // Before the creation epoch the 364-day calendar has no year: nothing moves, the error is told.
-    QSignalSpy failed(&f.jumps, &CalendarJumps::failed);
+    QSignalSpy failed(&f.boundary, &ErrorBoundary::failed);
     f.vm.setMonthRule(sky::MonthRule::EnochA);
     f.vm.setJd(sky::jdFromCal(-3999, 6, 1, 12));
     const ViewState early = f.vm.state();
