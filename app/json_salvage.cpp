@@ -1,35 +1,16 @@
 #include "app/json_salvage.h"
 
+#include "app/utf8.h"
+
 #include <QStringDecoder>
 
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace caelora {
 
 namespace {
-
-// Bytes of the well-formed UTF-8 sequence at s[i], or 0 when none starts there (Unicode 15,
-// section 3.9, table 3-7).
-qsizetype wellFormedLength(const unsigned char* s, qsizetype i, qsizetype n) {
-    const unsigned char c = s[i];
-    qsizetype need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // range of the first continuation byte
-    if (c >= 0xC2 && c <= 0xDF) need = 1;
-    else if (c == 0xE0) need = 2, lo = 0xA0;
-    else if (c == 0xED) need = 2, hi = 0x9F;
-    else if (c >= 0xE1 && c <= 0xEF) need = 2;
-    else if (c == 0xF0) need = 3, lo = 0x90;
-    else if (c == 0xF4) need = 3, hi = 0x8F;
-    else if (c >= 0xF1 && c <= 0xF3) need = 3;
-    else return 0;
-    if (i + need >= n) return 0;  // cut short by the end of the text
-    for (qsizetype k = 1; k <= need; ++k) {
-        const unsigned char cc = s[i + k];
-        if (cc < (k == 1 ? lo : 0x80) || cc > (k == 1 ? hi : 0xBF)) return 0;
-    }
-    return need + 1;
-}
 
 void appendLenient(QString& out, const char* data, qsizetype size, bool& fellBack) {
     const auto* s = reinterpret_cast<const unsigned char*>(data);
@@ -40,12 +21,14 @@ void appendLenient(QString& out, const char* data, qsizetype size, bool& fellBac
             out += QLatin1String(data + start, i - start);
             continue;
         }
-        const qsizetype len = wellFormedLength(s, i, size);
-        if (len == 0) {
+        const Utf8Step step =
+            utf8Step(std::string_view(data, static_cast<std::size_t>(size)), static_cast<std::size_t>(i));
+        if (!step.wellFormed) {
             out += QChar(s[i++]);  // Latin-1
             fellBack = true;
             continue;
         }
+        const auto len = static_cast<qsizetype>(step.bytes);
         char32_t cp = s[i] & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
         for (qsizetype k = 1; k < len; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
         out += QString::fromUcs4(&cp, 1);

@@ -1,5 +1,6 @@
 // The star lexicon and linkStars: whole-word star names in texts, longest name first.
 #include "catalogue.h"
+#include "name_match.h"
 
 #include <algorithm>
 
@@ -12,21 +13,8 @@ namespace {
 // list (tools/catalogue/names.py).
 constexpr std::string_view NEVER_LINKED[] = {"Atlas", "Sham", "Izar", "Isis", "Seat", "Ran", "Polis", "Fang"};
 
-bool isWord(char ch) {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
-}
-
-bool isSpace(char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v';
-}
-
-// "Deneb Al Gedi": a name followed by white space and the word "Al" is part of a longer name.
-bool followedByAl(std::string_view text, std::size_t end) {
-    std::size_t p = end;
-    while (p < text.size() && isSpace(text[p])) ++p;
-    if (p == end || text.substr(p, 2) != "Al") return false;
-    return p + 2 == text.size() || !isWord(text[p + 2]);
-}
+using name_match::followedByAl;
+using name_match::isWord;
 
 } // namespace
 

@@ -1,26 +1,12 @@
 // Star names in texts, by first byte: a word start tries only its letter's names.
 #include "star_name_index.h"
 
+#include "name_match.h"
+
 namespace caelora {
-namespace {
 
-bool isWord(char ch) {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
-}
-
-bool isSpace(char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v';
-}
-
-// "Deneb Al Gedi": a name followed by white space and the word "Al" is part of a longer name.
-bool followedByAl(std::string_view text, std::size_t end) {
-    std::size_t p = end;
-    while (p < text.size() && isSpace(text[p])) ++p;
-    if (p == end || text.substr(p, 2) != "Al") return false;
-    return p + 2 == text.size() || !isWord(text[p + 2]);
-}
-
-} // namespace
+using name_match::followedByAl;
+using name_match::isWord;
 
 StarNameIndex::StarNameIndex(std::span<const StarName> names) {
     names_.reserve(names.size());

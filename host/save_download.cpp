@@ -7,6 +7,8 @@
 // removed by a later save once it is a minute old.
 #include "host/save_download.h"
 
+#include "app/utf8.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -35,31 +37,6 @@ bool keptAsIs(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.';
-}
-
-// Bytes taken by the code point (or the maximal ill-formed part) starting at s[i]; follows the
-// well-formed table of Unicode 15, section 3.9, table 3-7.
-std::size_t codePointLength(std::string_view s, std::size_t i)
-{
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    std::size_t need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // range of the first continuation byte
-    if (c >= 0xC2 && c <= 0xDF) need = 1;
-    else if (c == 0xE0) need = 2, lo = 0xA0;
-    else if (c == 0xED) need = 2, hi = 0x9F;
-    else if (c >= 0xE1 && c <= 0xEF) need = 2;
-    else if (c == 0xF0) need = 3, lo = 0x90;
-    else if (c == 0xF4) need = 3, hi = 0x8F;
-    else if (c >= 0xF1 && c <= 0xF3) need = 3;
-    std::size_t len = 1;
-    for (std::size_t k = 0; k < need; ++k) {
-        if (i + len >= s.size()) break;
-        const unsigned char cc = b(i + len);
-        if (cc < (k == 0 ? lo : 0x80) || cc > (k == 0 ? hi : 0xBF)) break;
-        ++len;
-    }
-    return len;
 }
 
 int writeAll(int fd, std::span<const std::byte> bytes)
@@ -210,7 +187,7 @@ std::string cleanFileName(std::string_view name)
             ++i;
         } else {
             out += '_';
-            i += codePointLength(name, i);
+            i += utf8Step(name, i).bytes;
         }
     }
     out.erase(0, out.find_first_not_of('.'));

@@ -1,17 +1,15 @@
 // The drawing pass of the camera and the dome, the colour tables it reads and the hand-over
-// of the painting to the global thread pool.
+// of the painting to the global thread pool (view/pool.h).
 #include "view/sky_painter.h"
 
 #include "data/catalogue.h"
 #include "view/compass.h"
 #include "view/diagram_view.h"
+#include "view/pool.h"
 #include "view/red_night.h"
 #include "view/seams.h"
 
 #include <QPainter>
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -189,31 +187,6 @@ void SkyPainter::ensureSurface(double W, double H, double dpr) {
         surface_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
     surface_.setDevicePixelRatio(dpr);
 }
-
-namespace {
-
-// Runs fn on a thread of the global pool and waits. Qt's raster engine splits fills across
-// that pool when it paints from any other thread; from inside it, it does not, which on
-// two cores is 2-4x faster.
-void runOnPool(const std::function<void()>& fn) {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool->contains(QThread::currentThread())) {
-        fn();
-        return;
-    }
-    QSemaphore done;
-    // With every pool thread busy elsewhere, paint here rather than wait behind their work.
-    if (!pool->tryStart([&fn, &done] {
-            fn();
-            done.release();
-        })) {
-        fn();
-        return;
-    }
-    done.acquire();
-}
-
-} // namespace
 
 PaintResult SkyPainter::render(const SkyScene& s) {
     ensureSurface(s.wide.width, s.wide.height, s.wide.dpr);

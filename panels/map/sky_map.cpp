@@ -7,6 +7,7 @@
 #include "app/view_model.h"
 #include "data/catalogue.h"
 #include "panels/skies/skies_panel.h"
+#include "view/pool.h"
 #include "view/seams.h"
 #include "view/sky_painter.h"
 
@@ -15,29 +16,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QSemaphore>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace caelora {
-
-namespace {
-
-// Painting runs on the global pool while the GUI thread waits: Qt's raster engine is several
-// times faster there (it splits span fills across the pool).
-void runOnPool(const std::function<void()>& fn) {
-    QSemaphore done;
-    if (!QThreadPool::globalInstance()->tryStart([&] {
-            fn();
-            done.release();
-        })) {
-        fn();
-        return;
-    }
-    done.acquire();
-}
-
-} // namespace
 
 SkyMap::SkyMap(const Catalogue& cat, ViewModel& vm, QLabel* note, QWidget* parent)
     : QWidget(parent), cat_(cat), vm_(vm), note_(note) {
