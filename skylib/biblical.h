@@ -1,6 +1,12 @@
 // Biblical years and dates under the five month rules: the observed crescent, the
 // observed crescent with the fixed calendar's leap years, the arithmetic Hebrew calendar
 // (Reingold & Dershowitz, Calendrical Calculations), and the 364-day year of 1 Enoch.
+//
+// Accuracy (tests/skylib/test_biblical.cpp): the fixed and 364-day rules are exact arithmetic,
+// checked against published dates of Rosh Hashanah from 1899 to 2039; the lunar rules are as
+// good as the crescent test, the Moon and Delta T behind them: at Jerusalem Nisan 14 of AD 33
+// falls on Friday 3 April (Julian) and Nisan 1 of 2024 on 12 March, and every rule builds
+// sound years from its first year to AD 12,800 at Jerusalem, 54.8° S and 78° N.
 #pragma once
 
 #include "month_rule.h"

@@ -1,5 +1,9 @@
 // Calendar dates and Julian days (Meeus, Astronomical Algorithms, ch. 7), the angle
 // helpers and the civil day number shared by every calendar of the library.
+//
+// Exact (tests/skylib/test_calendar.cpp): Meeus' worked examples, the switch of 1582, and every
+// day from 13,000 BC to AD 12,800 read back to its own Julian day; hours survive the round
+// trip to floating rounding.
 #pragma once
 
 #include "types.h"

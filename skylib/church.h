@@ -1,5 +1,8 @@
 // The Western Church year: Easter by the Julian computus (AD 326-1582, Meeus ch. 9) and
 // the Gregorian one (from 1583, Meeus/Jones/Butcher), and the days that follow from it.
+//
+// Exact integer rules (tests/skylib/test_church.cpp): the cases of Meeus' tables, and in every
+// year an Easter that is the Sunday after its full Moon, between 22 March and 25 April.
 #pragma once
 
 #include <optional>

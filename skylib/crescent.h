@@ -1,5 +1,9 @@
 // First visibility of the lunar crescent: Yallop (1998) q test at the best time
 // (sunset + 4/9 of the Moon's lag), threshold q >= -0.014 ("visible under perfect conditions").
+//
+// Checked on the young Moon of January 2024 at Jerusalem (tests/skylib/test_crescent.cpp):
+// q within 0.05 of 0.38 with a lag of 65 minutes, first seen on the 12th. How the criterion
+// fares against real sightings is Yallop's matter and is not measured here.
 #pragma once
 
 namespace sky {

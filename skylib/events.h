@@ -1,5 +1,12 @@
 // Sky events found by search from the same positions the sky view draws: new and full
 // Moons, the March equinox, sunsets (cached) and conjunctions. All instants are JD UT.
+//
+// Accuracy (tests/skylib/test_events.cpp): new and full Moons within 5 minutes of USNO's
+// instants of 2024; the geometric March equinox of 2024 within 5 minutes (no aberration, so
+// 18 minutes before the apparent one); sunset at Jerusalem within 2 minutes of 15:51 UT on
+// 20 March 2024, the bisection ending within 0.01° of -0.833°; the Jupiter-Saturn
+// conjunctions of 7 BC within 3 days, Saturn's element error moving them near the stations.
+// Elsewhere in the range the instants carry the errors of the positions and of Delta T.
 #pragma once
 
 #include "planets.h"

@@ -1,5 +1,9 @@
 // The appointed times of Leviticus 23 placed on civil days for one biblical year, the
 // calendar-year list around a moment, and the instant at which each feast is shown.
+//
+// Exact given the year's record: the feasts of 2024 at Jerusalem fall on their expected days
+// under the observed and fixed rules and both Firstfruits readings
+// (tests/skylib/test_festivals.cpp); how near the sky they are is biblical.h's accuracy.
 #pragma once
 
 #include "biblical.h"

@@ -1,6 +1,12 @@
 // Sun and the five naked-eye planets from Keplerian elements with linear rates
 // (Standish, JPL "Approximate Positions of the Planets", 3000 BC - AD 3000), and the
 // record of all seven moving bodies of one instant.
+//
+// Accuracy, against ERFA's eraPlan94 from AD 1000 to 3000 (tests/skylib/test_planets.cpp):
+// heliocentric directions within 0.02° (Mercury, the Earth), 0.03° (Venus), 0.05° (Mars),
+// 0.25° (Jupiter) and 0.45° (Saturn), distances within 0.5%, and the Sun of date, through
+// precession, within 0.02°. Standish states 20" (Mercury) to about 20' (Saturn) for 3000 BC
+// to AD 3000; outside that span the elements are extrapolated and their error is not measured.
 #pragma once
 
 #include "types.h"

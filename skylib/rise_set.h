@@ -1,6 +1,11 @@
 // Rise and set of the Sun, the Moon and the five planets: the next instants after a moment at
 // which the body's geocentric altitude crosses its standard altitude (Meeus, Astronomical
 // Algorithms, ch. 15), from the same positions the sky view draws.
+//
+// Accuracy: each event is the crossing to within a second (tests/skylib/test_rise_set.cpp).
+// Against PyEphem put on the same Delta T, AD 1000 to 3000 (tests/cli/test_rise_set_pyephem.py),
+// the Sun, the Moon, Mercury and Venus within one minute; Mars, Jupiter and Saturn within one
+// minute plus what their element error explains at that crossing.
 #pragma once
 
 #include "planets.h"

@@ -1,5 +1,9 @@
 // Stars of date (space motion from J2000, then long-term precession) and the small
 // vector helpers shared by the body and frame code.
+//
+// Accuracy (tests/skylib/test_stars.cpp): straight-line space motion stays within 2" of
+// ERFA's eraStarpm, which adds light-time terms, for Barnard's star, the fastest, from
+// 3,000 years before J2000 to 3,000 after; precession is that of precession.h.
 #pragma once
 
 #include "types.h"

@@ -1,6 +1,7 @@
 // One biblical year as the calendar shows it, for the command line and the appointed-times
 // panel alike: its months with the sunsets that begin them, its feasts with the moments their
-// skies are shown, and the Church days of the same calendar year.
+// skies are shown, and the Church days of the same calendar year. It has no model of its own:
+// its figures are those of biblical.h, festivals.h, events.h and church.h.
 #pragma once
 
 #include "biblical.h"
