@@ -277,6 +277,8 @@ TimesPanel::TimesPanel(ViewModel& vm, const Catalogue& cat, VerseLinks& links, C
     connect(upj_, &QCheckBox::toggled, this, [this] { renderUpcoming(false); });
     connect(upc_, &QCheckBox::toggled, this, [this] { renderUpcoming(false); });
     connect(mrule_, &QComboBox::currentIndexChanged, this, &TimesPanel::ruleChanged);
+    connect(mrule_, &QComboBox::activated, this,
+            [this](int i) { emit ruleChosen(mrule_->itemData(i, Qt::UserRole).toString()); });
     for (QCheckBox* c : {hebon_, seaon_})
         connect(c, &QCheckBox::toggled, this, [this] {
             vm_.markDirty();
@@ -380,7 +382,7 @@ void TimesPanel::styleRow(const RowParts& p, const sky::YearListRow& r, bool isN
     p.row->setAutoFillBackground(r.days == 0);
     if (r.days == 0) colour(p.row, QColor(242, 194, 100, 36), QPalette::Window);
     p.row->setFrameShape(isNext ? QFrame::Box : QFrame::NoFrame);
-    if (isNext) colour(p.row, QColor(0x6b, 0x5a, 0x2e));
+    if (isNext) colour(p.row, QColor(0x6b, 0x5a, 0x2e));  // the frame's colour; the verse box sets its own
     colour(p.tag, past ? PAST : p.church ? CHURCH : JEWISH);
     colour(p.title, past ? PAST : INK);
     p.dist->setText(distance(r.days));
@@ -453,6 +455,8 @@ TimesPanel::RowParts TimesPanel::buildRow(const sky::YearListRow& r, bool isNext
         const auto makeBox = [this, verses, v] {
             auto* box = new VerseBox;
             box->setObjectName("upversebox");
+            // The verses read in the panel's ink: the next row's brown is for its frame only.
+            colour(box, INK);
             box->setCursor(Qt::ArrowCursor);
             auto* bl = new QVBoxLayout(box);
             bl->setContentsMargins(14, 2, 0, 4);

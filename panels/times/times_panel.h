@@ -66,6 +66,7 @@ public:
 signals:
     void failed(const QString& text);  // an export that did not happen
     void linesChanged();               // the rule or a switch of the display's lines changed
+    void ruleChosen(const QString& rule);  // the user chose a month rule ("observed" ...) in the list
 
 protected:
     // Opening the section shows the list at once, without its pending delay.
