@@ -1,10 +1,12 @@
 #include "panels/skies/scene_apply.h"
 
 #include "data/catalogue.h"
+#include "sky/ecliptic.h"
 #include "sky/frame.h"
 #include "app/view_model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace caelora {
@@ -29,6 +31,24 @@ std::string withThousands(long long n) {
 std::string fillCount(std::string note, long long count) {
     static constexpr std::string_view TOKEN = "{{count}}";
     const std::string text = withThousands(count);
+    for (std::size_t at = note.find(TOKEN); at != std::string::npos; at = note.find(TOKEN, at + text.size()))
+        note.replace(at, TOKEN.size(), text);
+    return note;
+}
+
+std::string equinoxPhrase(double sunLonDeg) {
+    // The Sun's mean motion along the ecliptic, degrees a day (Meeus ch. 25: 36000.77 per century).
+    constexpr double SUN_DEG_PER_DAY = 0.985647;
+    const double off = std::remainder(sunLonDeg, 360.0);  // −180 .. 180: negative before the equinox
+    const long days = std::lround(std::abs(off) / SUN_DEG_PER_DAY);
+    if (days == 0) return "at the equinox";
+    const std::string side = off < 0 ? " before the equinox" : " after the equinox";
+    return (days == 1 ? std::string("about a day") : "about " + std::to_string(days) + " days") + side;
+}
+
+std::string fillEquinox(std::string note, double sunLonDeg) {
+    static constexpr std::string_view TOKEN = "{{equinox}}";
+    const std::string text = equinoxPhrase(sunLonDeg);
     for (std::size_t at = note.find(TOKEN); at != std::string::npos; at = note.find(TOKEN, at + text.size()))
         note.replace(at, TOKEN.size(), text);
     return note;
@@ -64,6 +84,10 @@ std::optional<SceneCard> sceneCard(const ViewModel& vm, const Catalogue& cat, Fr
     if (sc.note.find("{{count}}") != std::string::npos) {
         computeFrame(vm.state(), cat.starSet, buffers);
         card.note = fillCount(sc.note, countStarsAbove(buffers.hor, cat.mag, vm.state().lim));
+    }
+    if (card.note.find("{{equinox}}") != std::string::npos) {
+        const SkyFrame fr = computeBodies(vm.state());
+        card.note = fillEquinox(card.note, lonOfVec(fr.bodies[sky::Body::Sun].v, fr));
     }
     return card;
 }
