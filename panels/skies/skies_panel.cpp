@@ -58,7 +58,7 @@ SkiesPanel::SkiesPanel(ViewModel& vm, const Catalogue& cat, CalmStore* store, QV
         if (opened) opened();
     };
     lay->addWidget(saved_);
-    auto* saveBtn = new QPushButton("＋ Save this view");
+    auto* saveBtn = new QPushButton("+ Save this view");  // U+002B: the fonts have no full-width plus
     saveBtn->setObjectName("savebtn");
     lay->addWidget(saveBtn);
     connect(saveBtn, &QPushButton::clicked, this, [this] {
