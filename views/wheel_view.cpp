@@ -1201,6 +1201,21 @@ void WheelView::placeLabels(WheelModel& m, double width, double height, LabelPla
     m.ops.resize(k);
 }
 
+std::optional<QPointF> WheelView::bodyPoint(const DiagramScene& scene, sky::Body body) const {
+    const auto* m = std::any_cast<WheelModel>(&scene.model);
+    if (!m || !m->drawable) return std::nullopt;
+    const std::string_view bodyName = sky::BODY_NAMES[static_cast<std::size_t>(body)];
+    const QLatin1String name(bodyName.data(), static_cast<qsizetype>(bodyName.size()));
+    for (const WheelOp& op : m->ops) {
+        const auto* l = std::get_if<WheelLabel>(&op);
+        if (!l || l->part != WheelPart::body || !std::isfinite(l->px)) continue;
+        // The Sun's name reads "Sun in line" when a sign stands beside it.
+        if (l->text == name || (body == sky::Body::Sun && l->text.startsWith(QLatin1String("Sun in line"))))
+            return QPointF(l->px, l->py);
+    }
+    return std::nullopt;
+}
+
 std::any WheelView::prepare(const DiagramScene& scene) {
     const WheelSettings set = in_.settings ? in_.settings() : WheelSettings{};
     const DayCountsLink* days = in_.days ? in_.days() : nullptr;

@@ -6,6 +6,7 @@
 #include "app/view_model.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -52,6 +53,29 @@ std::string fillEquinox(std::string note, double sunLonDeg) {
     for (std::size_t at = note.find(TOKEN); at != std::string::npos; at = note.find(TOKEN, at + text.size()))
         note.replace(at, TOKEN.size(), text);
     return note;
+}
+
+std::vector<sky::Body> sceneBodies(const Scene& sc) {
+    std::vector<sky::Body> out;
+    const auto named = [](std::string_view text, sky::Body b) {
+        const std::string_view name = sky::BODY_NAMES[static_cast<std::size_t>(b)];
+        for (std::size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
+            // A whole word: "Sun" is not the start of "Sunday".
+            const std::size_t end = at + name.size();
+            const bool before = at == 0 || !std::isalpha(static_cast<unsigned char>(text[at - 1]));
+            const bool after = end >= text.size() || !std::isalpha(static_cast<unsigned char>(text[end]));
+            if (before && after) return true;
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < sky::BODY_NAMES.size(); ++i) {
+        const auto b = static_cast<sky::Body>(i);
+        if (sc.face == sky::BODY_NAMES[i] || named(sc.t, b)) out.push_back(b);
+    }
+    if (out.empty())
+        for (std::size_t i = 0; i < sky::BODY_NAMES.size(); ++i)
+            if (named(sc.note, static_cast<sky::Body>(i))) out.push_back(static_cast<sky::Body>(i));
+    return out;
 }
 
 void applyScenarioObj(ViewModel& vm, const Scene& sc) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace caelora {
 
@@ -30,6 +31,11 @@ std::string equinoxPhrase(double sunLonDeg);
 
 // The note with every "{{equinox}}" replaced by the phrase.
 std::string fillEquinox(std::string note, double sunLonDeg);
+
+// The bodies a scene is about, which its card must not hide: the body it faces and those its
+// title names ("Jupiter and Venus together", "the woman and the Moon"); with none of these, the
+// bodies its note names.
+std::vector<sky::Body> sceneBodies(const Scene& sc);
 
 // Applies a scene: its place (marked as chosen by a scene), clock mode, heading and altitude;
 // its own view, field, star limit and layers only while "Use the scene's own framing" is on;
