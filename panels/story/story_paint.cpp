@@ -27,9 +27,9 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 
 // Where the story's names rank among the sky's (bodies -30 … -23, star names by magnitude,
 // figure names from 100): the star a text picked first, then the chapter's figures, their
-// stars, the lexicon's names.
+// stars, the lexicon's names; all of them before the sky's ordinary names, which make room.
 constexpr double RANK_PICKED = -40, RANK_STORY_SIGN = -20, RANK_STORY_DECAN = -19, RANK_STORY_STAR = -10,
-                 RANK_LEXICON = 90;
+                 RANK_LEXICON = -9;
 
 // Hands the name to the picture's placement, or draws it at its own place when there is none.
 void say(Canvas& c, const NameSink& names, NameToPlace n) {
