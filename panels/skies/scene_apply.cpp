@@ -81,7 +81,9 @@ std::vector<sky::Body> sceneBodies(const Scene& sc) {
 void applyScenarioObj(ViewModel& vm, const Scene& sc) {
     vm.placeFromScene = true;
     if (const auto i = vm.places.find(sc.place)) vm.applyPlace(*i);
-    vm.setTzKeepUT(vm.state().tz);  // the scenes' clock times were written for the listed fixed offset
+    // The scenes' clock times were written for the listed fixed offset; a scene of today keeps
+    // the zone, with the daylight saving of its date.
+    if (!sc.zoneClock) vm.setTzKeepUT(vm.state().tz);
     vm.setTzModeKeepUT(sc.mode);
     vm.setLook(sc.az, sc.alt);
 

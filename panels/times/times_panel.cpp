@@ -115,7 +115,11 @@ void smaller(QWidget* w) {
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-QString distance(int n) {
+// `evening`: the moment is after sunset, when the biblical day shown as "today" began at this
+// sunset and the one before it ended there (the civil date on screen is still the earlier one).
+QString distance(int n, bool evening) {
+    if (evening && n == 0) return "began at sunset";
+    if (evening && n == -1) return "ended at sunset";
     if (n == 0) return "today";
     if (n == 1) return "tomorrow";
     if (n == -1) return "yesterday";
@@ -346,12 +350,15 @@ void TimesPanel::update() {
     const ViewState& s = vm_.state();
     try {
         std::vector<sky::YearListRow> rows = sky::yearList(s.jdUT, s.lat, s.lon, "sunday");
+        const double sunset = sky::sunsetOnDay(sky::civilDay(s.jdUT, s.lon), s.lat, s.lon);
+        const bool evening = std::isfinite(sunset) && s.jdUT >= sunset;
         // Most updates are the hour turning: the same rows at the same distances need no new widgets.
-        const bool same = !stale_ && rows.size() == rows_.size() && !listBody_->findChildren<QWidget*>().isEmpty() &&
+        const bool same = !stale_ && evening == evening_ && rows.size() == rows_.size() && !listBody_->findChildren<QWidget*>().isEmpty() &&
                           std::equal(rows.begin(), rows.end(), rows_.begin(), [](const auto& a, const auto& b) {
                               return a.id == b.id && a.kind == b.kind && a.day == b.day && a.days == b.days;
                           });
         rows_ = std::move(rows);
+        evening_ = evening;
         stale_ = false;
         upnote_->setText(rows_.empty() ? QString()
                                        : q(sky::fmtYear(sky::calOfDay(rows_.front().day).Y)) + " · past dates greyed");
@@ -385,7 +392,7 @@ void TimesPanel::styleRow(const RowParts& p, const sky::YearListRow& r, bool isN
     if (isNext) colour(p.row, QColor(0x6b, 0x5a, 0x2e));  // the frame's colour; the verse box sets its own
     colour(p.tag, past ? PAST : p.church ? CHURCH : JEWISH);
     colour(p.title, past ? PAST : INK);
-    p.dist->setText(distance(r.days));
+    p.dist->setText(distance(r.days, evening_));
     colour(p.dist, past ? PAST : DIM);
     colour(p.date, past ? PAST : DIM);
 }

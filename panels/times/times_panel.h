@@ -111,6 +111,7 @@ private:
     QString upKey_;
     QTimer delay_, maxWait_;
     bool stale_ = false;  // the last update failed: the rows shown are old
+    bool evening_ = false;  // the moment of the last update was after that day's sunset
     std::vector<RowParts> shown_;
     bool rebuild_ = false;  // the next render builds every row (the translation changed)
 };
