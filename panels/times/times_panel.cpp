@@ -382,7 +382,7 @@ void TimesPanel::ruleChanged(int index) {
     scheduleUpcoming();
 }
 
-void TimesPanel::styleRow(const RowParts& p, const sky::YearListRow& r, bool isNext) {
+void TimesPanel::styleRow(const RowParts& p, const sky::YearListRow& r, bool isNext) const {
     const bool past = r.days < 0;
     p.row->setProperty("upstate", past ? "past" : r.days == 0 ? "now" : isNext ? "next" : "");
     p.row->setProperty("next", isNext);

@@ -88,7 +88,7 @@ private:
         int day = 0;
     };
     RowParts buildRow(const sky::YearListRow& r, bool isNext, bool open);
-    static void styleRow(const RowParts& p, const sky::YearListRow& r, bool isNext);
+    void styleRow(const RowParts& p, const sky::YearListRow& r, bool isNext) const;
 
     ViewModel& vm_;
     const Catalogue& cat_;
