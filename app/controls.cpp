@@ -171,7 +171,7 @@ void Controls::buildPlace(SidePanel& panel) {
             return;
         }
         latNote_->hide();
-        if (std::abs(*v - vm_.tzOffsetH()) < 0.5 / 3600) return;  // unchanged
+        if (std::abs(*v - vm_.tzOffsetH()) <= 0.5 / 60) return;  // unchanged, to the minute the field shows
         vm_.setTz(std::round(*v * 4) / 4);
     });
 }

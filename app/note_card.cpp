@@ -81,7 +81,29 @@ NoteCard::NoteCard(QWidget* stage) : QWidget(stage) {
     hide();
 }
 
-void NoteCard::showCard(const std::optional<SceneCard>& card) {
+QPoint cardPlace(QSize card, QSize area, std::span<const QPointF> avoid) {
+    const int right = area.width() - card.width() - NoteCard::EDGE;
+    const int bottom = area.height() - card.height() - NoteCard::BOTTOM;
+    const QPoint home = NoteCard::HOME;
+    const QPoint tries[] = {home, {right, home.y()}, {home.x(), bottom}, {right, bottom}};
+    QPoint best = keepInside(home, card, area);
+    int fewest = -1;
+    for (const QPoint& want : tries) {
+        const QPoint at = keepInside(want, card, area);
+        const QRectF box = QRectF(QRect(at, card)).adjusted(-NoteCard::AVOID_MARGIN, -NoteCard::AVOID_MARGIN,
+                                                             NoteCard::AVOID_MARGIN, NoteCard::AVOID_MARGIN);
+        const int hidden = static_cast<int>(
+            std::count_if(avoid.begin(), avoid.end(), [&box](const QPointF& p) { return box.contains(p); }));
+        if (hidden == 0) return at;
+        if (fewest < 0 || hidden < fewest) {
+            fewest = hidden;
+            best = at;
+        }
+    }
+    return best;
+}
+
+void NoteCard::showCard(const std::optional<SceneCard>& card, std::span<const QPointF> avoid) {
     if (!card) {
         hide();
         return;
@@ -95,7 +117,7 @@ void NoteCard::showCard(const std::optional<SceneCard>& card) {
     noteArea_->verticalScrollBar()->setValue(0);
     fit();
     const QSize area = parentWidget() ? parentWidget()->size() : size();
-    move(keepInside(HOME, size(), area));
+    move(cardPlace(size(), area, avoid));
     show();
     raise();
 }

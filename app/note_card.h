@@ -6,9 +6,11 @@
 
 
 #include <QPoint>
+#include <QPointF>
 #include <QWidget>
 
 #include <optional>
+#include <span>
 #include <string>
 
 class QLabel;
@@ -25,17 +27,27 @@ struct SceneCard {
 // The top-left corner that keeps a card of `card` size inside `area`, as near `want` as it can.
 QPoint keepInside(QPoint want, QSize card, QSize area);
 
+// Where a card goes so that it hides none of `avoid` (the points of the bodies its scene is
+// about, in the area's coordinates): the first of its home, the top right, the bottom left and
+// the bottom right whose box, grown by AVOID_MARGIN, holds none of them; failing that, the
+// one that holds fewest (the earlier on a tie).
+QPoint cardPlace(QSize card, QSize area, std::span<const QPointF> avoid);
+
 class NoteCard : public QWidget {
     Q_OBJECT
 public:
     static constexpr QPoint HOME{52, 40};  // below the compass tape, right of the panel button
     static constexpr int WIDTH = 320;
     static constexpr double MAX_STAGE_SHARE = 0.6;  // of the stage's height
+    static constexpr int AVOID_MARGIN = 24;   // room kept round a body's point: its disc and name
+    static constexpr int EDGE = 12;           // from the stage's right edge
+    static constexpr int BOTTOM = 72;         // from the stage's bottom: the time controls sit there
 
     explicit NoteCard(QWidget* stage = nullptr);
 
-    // Shows a scene's card at its home position; none hides it.
-    void showCard(const std::optional<SceneCard>& card);
+    // Shows a scene's card at its home position, or at another corner where it hides none of
+    // `avoid` (cardPlace); none hides it.
+    void showCard(const std::optional<SceneCard>& card, std::span<const QPointF> avoid = {});
 
 protected:
     void mousePressEvent(QMouseEvent*) override;

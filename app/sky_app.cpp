@@ -57,6 +57,7 @@ SkyApp::SkyApp(const Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(
     boundary_ = new ErrorBoundary(*vm_, this);
     connect(boundary_, &ErrorBoundary::failed, this, &SkyApp::showStatus);
     focus_ = new SkyFocus(sky_, this);
+    keys_->toSky = [this] { focus_->handBack(); };
     auto* redWidgets = new RedNightWidgets(window_.get(), sky_, this);
     connect(vm_.get(), &ViewModel::syncRequested, this, [this, redWidgets] {
         const NightStyle style = vm_->wide().redNight ? NightStyle::red

@@ -278,7 +278,7 @@ std::string ViewModel::pickCity(const CityHit& hit) {
     state_.zone = hit.zone;
     state_.tzmode = TzMode::clock;
     state_.tz = zoneOffsetAt(state_, hit.zone, state_.jdUT);
-    placeIndex = places.putSearched(hit.lat, hit.lon, state_.tz);
+    placeIndex = places.putSearched(hit.lat, hit.lon, state_.tz, std::nullopt, hit.label);
     emit placesChanged();
     setLocal(c.Y, c.M, c.D, c.hours);
     syncControls(true);

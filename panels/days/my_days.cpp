@@ -46,6 +46,10 @@ constexpr const char* EXPLAIN =
     "Days Redeemed counts from the birthday to today, Days Fulfilled from the lap to today. The sky turns against "
     "the stars by about 1° in 72 years. The dates never leave this computer.";
 
+constexpr const char* WHY_TODAY =
+    "Counted to today, not to the moment on screen: Numbered Days counts to the moment shown, so its Days "
+    "Fulfilled differs unless the sky shows now.";
+
 QString q(const std::string& s) { return QString::fromStdString(s); }
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -160,6 +164,9 @@ MyDays::MyDays(SkyApp& app, DaysPanel& days, SavedView* saved)
     sec->addWidget(counts_);
     storyline_ = label("storyline");
     sec->addWidget(storyline_);
+    auto* why = label("storywhy", WHY_TODAY);
+    why->setStyleSheet(QString("color:%1;font-size:11px").arg(INK));
+    sec->addWidget(why);
     storywheel_ = new QPushButton("Show it on the Wheel");
     storywheel_->setObjectName("storywheel");
     storywheel_->setFlat(true);

@@ -80,6 +80,7 @@ FindPanel::FindPanel(ViewModel& vm, const Catalogue& cat, std::vector<StarDesign
     box->addWidget(note_);
 
     field_->installEventFilter(this);
+    field_->setProperty(OWN_ESCAPE, true);  // the list closes before the field is left
     connect(field_, &QLineEdit::textChanged, this, &FindPanel::onTextChanged);
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
         const int i = list_->row(it);
@@ -167,7 +168,10 @@ bool FindPanel::eventFilter(QObject* obj, QEvent* ev) {
     case Qt::Key_Enter: chooseHighlighted(); return true;
     case Qt::Key_Escape:
         // The list first; with it closed, Escape leaves the field.
-        if (!closeList()) field_->clearFocus();
+        if (!closeList()) {
+            if (leave) leave();
+            else field_->clearFocus();
+        }
         return true;
     default: return false;
     }
@@ -182,6 +186,7 @@ void installFind(SkyApp& app) {
     auto* find = new FindPanel(app.vm(), app.catalogue(), embeddedDesignations(app.catalogue().starCount),
                                app.panel().slot("quickbar"), glide, &app.window());
     find->setObjectName("findpanel");
+    find->leave = [&app] { app.handFocusToSky(); };
     new FindShortcut(&app.window(), [&services, find] {
         // A hidden panel comes back first (the layout's immersive view).
         if (auto* imm = services.find<Immersive>(); imm && imm->panelHidden()) imm->togglePanel();

@@ -45,6 +45,8 @@ public:
     bool closeList();
     // Ctrl+F: the field takes the focus with its text selected.
     void focusField();
+    // Escape with the list closed: the field gives up the keyboard (the program hands it to the sky).
+    std::function<void()> leave;
 
     const std::vector<FindHit>& hits() const { return hits_; }
     QLineEdit* field() const { return field_; }

@@ -72,7 +72,7 @@ QString picturePlaceName(const PlaceList& places, std::size_t placeIndex, const 
     if (placeIndex >= places.size()) return {};
     const PlaceEntry& e = places[placeIndex];
     if (!e.hasCoords()) return {};  // "Custom (edit lat/lon)"
-    if (e.label != SEARCHED_PLACE) return QString::fromStdString(e.label);
+    if (e.label != SEARCHED_PLACE || !e.town.empty()) return QString::fromStdString(e.name());
     if (const QString t = searchText.trimmed(); !t.isEmpty()) return t;
     for (const CityRow& r : towns.rows)
         if (r.lat == s.lat && r.lon == s.lon) return QString::fromStdString(cityLabel(towns, r));

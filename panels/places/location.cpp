@@ -52,7 +52,7 @@ QString applyLocationFailure(ViewModel& vm, LocationFailure f) {
         vm.requestPlacesRebuild();
     }
     showHereAndNow(vm);
-    QString here = vm.placeIndex < vm.places.size() ? QString::fromStdString(vm.places[vm.placeIndex].label)
+    QString here = vm.placeIndex < vm.places.size() ? QString::fromStdString(vm.places[vm.placeIndex].name())
                                                     : QString("the chosen place");
     if (vm.calm) return "Showing the sky over " + here + ". Search for your own place under Any Place.";
     return "We couldn't get your location (" + failureReason(f) + "), so this is the sky right now over " + here +

@@ -58,7 +58,7 @@ SkiesPanel::SkiesPanel(ViewModel& vm, const Catalogue& cat, CalmStore* store, QV
         if (opened) opened();
     };
     lay->addWidget(saved_);
-    auto* saveBtn = new QPushButton("＋ Save this view");
+    auto* saveBtn = new QPushButton("+ Save this view");  // U+002B: the fonts have no full-width plus
     saveBtn->setObjectName("savebtn");
     lay->addWidget(saveBtn);
     connect(saveBtn, &QPushButton::clicked, this, [this] {
@@ -114,7 +114,14 @@ void SkiesPanel::goAnchor(const Scene& sc) {
     vm_.markDirty();
 }
 
-void SkiesPanel::showCard(const Scene& sc) { card_->showCard(sceneCard(vm_, cat_, countBuffers_, sc)); }
+void SkiesPanel::showCard(const Scene& sc) {
+    std::vector<QPointF> avoid;
+    if (bodyPoints) {
+        const std::vector<sky::Body> bodies = sceneBodies(sc);
+        avoid = bodyPoints(bodies);
+    }
+    card_->showCard(sceneCard(vm_, cat_, countBuffers_, sc), avoid);
+}
 
 void SkiesPanel::addSceneGroup(SceneGroup g) {
     groups_.push_back(std::move(g));
@@ -164,6 +171,7 @@ void installTravel(SkyApp& app) {
     app.services().provide(skies->card());
     app.services().provide(skies->saved());
     skies->opened = [&app] { app.handFocusToSky(); };
+    skies->bodyPoints = [&app](std::span<const sky::Body> bodies) { return app.sky().bodyPoints(bodies); };
     skies->searchText = [&app] {
         auto* box = app.window().findChild<QLineEdit*>("psearch");
         return box ? box->text() : QString();

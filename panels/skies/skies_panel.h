@@ -9,9 +9,11 @@
 #include "sky/frame.h"
 
 #include <QObject>
+#include <QPointF>
 
 #include <deque>
 #include <functional>
+#include <span>
 #include <vector>
 
 class QPushButton;
@@ -64,6 +66,9 @@ public:
     NoteCard* card() const { return card_; }
     SavedView* saved() const { return saved_; }
 
+    // Where the given bodies stand on the stage as the view now is (the card keeps clear of
+    // them); may stay null.
+    std::function<std::vector<QPointF>(std::span<const sky::Body>)> bodyPoints;
     // The place search box whose text names a searched place when saving; may stay null.
     std::function<QString()> searchText;
     // After a scene, anchor or saved moment is opened from the lists (the program hands the

@@ -400,6 +400,8 @@ void installStory(SkyApp& app) {
         if (c.action == KeyAction::play) story->setAuto(!story->story().autoAdvance);
         else if (c.action == KeyAction::step && std::abs(c.hours) <= 1)
             story->storyGo(story->story().step + (c.hours > 0 ? 1 : -1));
+        else if (c.action == KeyAction::step)  // Page Down reads on, Page Up back, as in a book
+            story->storyGo(story->story().step + (c.hours < 0 ? 1 : -1));
         return true;  // the other time keys do nothing while the story runs
     });
     SkyView& sky = app.sky();

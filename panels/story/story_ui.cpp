@@ -528,7 +528,7 @@ void StoryMode::renderVerses() {
     }
     const bool all = chapter && S_.vAll;
     vTitle_->setText(story::versesTitle(cat_, S_.step));
-    vLine_->setText(story::versesLine(S_.step, all, links.trans).toHtmlEscaped());
+    vLine_->setText(story::versesLine(cat_, S_.step, all, links.trans).toHtmlEscaped());
     vAllBtn_->setVisible(chapter);
     vAllBtn_->setText(S_.vAll ? QStringLiteral("Show top picks only")
                               : "Show every verse (" + QString::number(story::allCount(cat_, S_.step)) + ")");

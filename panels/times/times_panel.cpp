@@ -115,7 +115,11 @@ void smaller(QWidget* w) {
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-QString distance(int n) {
+// `evening`: the moment is after sunset, when the biblical day shown as "today" began at this
+// sunset and the one before it ended there (the civil date on screen is still the earlier one).
+QString distance(int n, bool evening) {
+    if (evening && n == 0) return "began at sunset";
+    if (evening && n == -1) return "ended at sunset";
     if (n == 0) return "today";
     if (n == 1) return "tomorrow";
     if (n == -1) return "yesterday";
@@ -277,6 +281,8 @@ TimesPanel::TimesPanel(ViewModel& vm, const Catalogue& cat, VerseLinks& links, C
     connect(upj_, &QCheckBox::toggled, this, [this] { renderUpcoming(false); });
     connect(upc_, &QCheckBox::toggled, this, [this] { renderUpcoming(false); });
     connect(mrule_, &QComboBox::currentIndexChanged, this, &TimesPanel::ruleChanged);
+    connect(mrule_, &QComboBox::activated, this,
+            [this](int i) { emit ruleChosen(mrule_->itemData(i, Qt::UserRole).toString()); });
     for (QCheckBox* c : {hebon_, seaon_})
         connect(c, &QCheckBox::toggled, this, [this] {
             vm_.markDirty();
@@ -344,12 +350,15 @@ void TimesPanel::update() {
     const ViewState& s = vm_.state();
     try {
         std::vector<sky::YearListRow> rows = sky::yearList(s.jdUT, s.lat, s.lon, "sunday");
+        const double sunset = sky::sunsetOnDay(sky::civilDay(s.jdUT, s.lon), s.lat, s.lon);
+        const bool evening = std::isfinite(sunset) && s.jdUT >= sunset;
         // Most updates are the hour turning: the same rows at the same distances need no new widgets.
-        const bool same = !stale_ && rows.size() == rows_.size() && !listBody_->findChildren<QWidget*>().isEmpty() &&
+        const bool same = !stale_ && evening == evening_ && rows.size() == rows_.size() && !listBody_->findChildren<QWidget*>().isEmpty() &&
                           std::equal(rows.begin(), rows.end(), rows_.begin(), [](const auto& a, const auto& b) {
                               return a.id == b.id && a.kind == b.kind && a.day == b.day && a.days == b.days;
                           });
         rows_ = std::move(rows);
+        evening_ = evening;
         stale_ = false;
         upnote_->setText(rows_.empty() ? QString()
                                        : q(sky::fmtYear(sky::calOfDay(rows_.front().day).Y)) + " · past dates greyed");
@@ -373,17 +382,17 @@ void TimesPanel::ruleChanged(int index) {
     scheduleUpcoming();
 }
 
-void TimesPanel::styleRow(const RowParts& p, const sky::YearListRow& r, bool isNext) {
+void TimesPanel::styleRow(const RowParts& p, const sky::YearListRow& r, bool isNext) const {
     const bool past = r.days < 0;
     p.row->setProperty("upstate", past ? "past" : r.days == 0 ? "now" : isNext ? "next" : "");
     p.row->setProperty("next", isNext);
     p.row->setAutoFillBackground(r.days == 0);
     if (r.days == 0) colour(p.row, QColor(242, 194, 100, 36), QPalette::Window);
     p.row->setFrameShape(isNext ? QFrame::Box : QFrame::NoFrame);
-    if (isNext) colour(p.row, QColor(0x6b, 0x5a, 0x2e));
+    if (isNext) colour(p.row, QColor(0x6b, 0x5a, 0x2e));  // the frame's colour; the verse box sets its own
     colour(p.tag, past ? PAST : p.church ? CHURCH : JEWISH);
     colour(p.title, past ? PAST : INK);
-    p.dist->setText(distance(r.days));
+    p.dist->setText(distance(r.days, evening_));
     colour(p.dist, past ? PAST : DIM);
     colour(p.date, past ? PAST : DIM);
 }
@@ -453,6 +462,8 @@ TimesPanel::RowParts TimesPanel::buildRow(const sky::YearListRow& r, bool isNext
         const auto makeBox = [this, verses, v] {
             auto* box = new VerseBox;
             box->setObjectName("upversebox");
+            // The verses read in the panel's ink: the next row's brown is for its frame only.
+            colour(box, INK);
             box->setCursor(Qt::ArrowCursor);
             auto* bl = new QVBoxLayout(box);
             bl->setContentsMargins(14, 2, 0, 4);

@@ -66,6 +66,7 @@ public:
 signals:
     void failed(const QString& text);  // an export that did not happen
     void linesChanged();               // the rule or a switch of the display's lines changed
+    void ruleChosen(const QString& rule);  // the user chose a month rule ("observed" ...) in the list
 
 protected:
     // Opening the section shows the list at once, without its pending delay.
@@ -87,7 +88,7 @@ private:
         int day = 0;
     };
     RowParts buildRow(const sky::YearListRow& r, bool isNext, bool open);
-    static void styleRow(const RowParts& p, const sky::YearListRow& r, bool isNext);
+    void styleRow(const RowParts& p, const sky::YearListRow& r, bool isNext) const;
 
     ViewModel& vm_;
     const Catalogue& cat_;
@@ -110,6 +111,7 @@ private:
     QString upKey_;
     QTimer delay_, maxWait_;
     bool stale_ = false;  // the last update failed: the rows shown are old
+    bool evening_ = false;  // the moment of the last update was after that day's sunset
     std::vector<RowParts> shown_;
     bool rebuild_ = false;  // the next render builds every row (the translation changed)
 };

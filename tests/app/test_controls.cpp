@@ -158,7 +158,7 @@ TEST(Controls, HoursFromUtcShowsHoursAndMinutesAndRefusesGarbage) {
     s.vm.setPlaceKeepUT(51.51, -0.13, 0, std::string("Europe/London"), TzMode::clock);
     s.vm.setLocal(1850, 1, 1, 12);
     s.vm.syncControls(true);
-    EXPECT_EQ(tz->text(), "\u22120:00:31");  // Sun time before 1900, to the second
+    EXPECT_EQ(tz->text(), "\u22120:01");  // Sun time before 1900 (31 s), to the minute
 }
 
 TEST(Controls, ChipsShowTheirAmpersandAndTransportSymbolsHaveTheirGlyphs) {

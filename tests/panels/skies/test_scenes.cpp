@@ -56,6 +56,27 @@ TEST(Scenes, EveryScenePlaceIsInThePlaceListAndEverySceneHasItsNote) {
     EXPECT_EQ(cross.ref, "Mark 15:33–37 · John 19:30");
 }
 
+TEST(Scenes, TheOrlandoTourIsTodayAndNamesTheClockInForce) {
+    struct Case {
+        QDate today;
+        const char* title;
+    };
+    const Case cases[] = {
+        {QDate(2026, 12, 17), "Orlando, 4:30 am today (EST)"},
+        {QDate(2026, 7, 1), "Orlando, 4:30 am today (EDT)"},
+        {QDate(2026, 3, 8), "Orlando, 4:30 am today (EDT)"},  // after the 2:00 change that morning
+        {QDate(2026, 11, 1), "Orlando, 4:30 am today (EST)"}, // after the 2:00 change back
+    };
+    for (const Case& c : cases) {
+        const Scene& s = builtinSceneGroups(fileNotes(), c.today)[0].items[0];
+        EXPECT_EQ(s.t, c.title) << c.today.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(QDate(s.y, s.m, s.d), c.today);
+        EXPECT_TRUE(s.zoneClock);
+    }
+    // The other scenes keep the offset their clock times were written for.
+    EXPECT_FALSE(builtinSceneGroups(fileNotes())[0].items[3].zoneClock);
+}
+
 TEST(Scenes, UnreadableNotesLeaveTheScenesWithoutCards) {
     for (const char* doc : {"", "[]", "{\"orlando-today\": 3}", "not json"}) {
         const auto groups = builtinSceneGroups(parseSceneNotes(doc));
