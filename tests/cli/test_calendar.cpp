@@ -144,15 +144,15 @@ TEST(CliCalendar, IcsGoesToStandardOutput) {
 }
 
 // iCalendar dates begin on 1 January AD 1 (Gregorian): the events of a year 1 that fall
-// before it (a 364-day year of AD 1 begins in 1 BC) are left out, and standard error says how
-// many. No DTSTART or DTEND ever names year 0000.
+// before it (enochA's year 1 begins in May of 1 BC, 18 of its 22 days) are left out, and
+// standard error says how many. No DTSTART or DTEND ever names year 0000.
 TEST(CliCalendar, IcsLeavesOutDaysBeforeAd1AndSaysSo) {
     struct Case {
         const char* rule;
         const char* year;
         bool leftOut;
     };
-    for (const Case& c : {Case{"enochA", "1", true}, Case{"enochB", "1", true}, Case{"observed", "1", true},
+    for (const Case& c : {Case{"enochA", "1", true}, Case{"enochB", "1", false}, Case{"observed", "1", false},
                           Case{"enochA", "2", false}}) {
         const RunResult r = run({"calendar", c.year, "--ics", "--rule", c.rule, "--place", "Jerusalem"});
         ASSERT_EQ(r.status, 0) << c.rule << " " << r.err;
@@ -162,9 +162,8 @@ TEST(CliCalendar, IcsLeavesOutDaysBeforeAd1AndSaysSo) {
             EXPECT_TRUE(r.err.empty()) << c.rule << " " << c.year << ": " << r.err;
             continue;
         }
-        EXPECT_TRUE(r.err.starts_with("caelora-sky calendar: ")) << r.err;
-        EXPECT_NE(r.err.find("before 1 January AD 1 (Gregorian), which a calendar file cannot hold, and were left out."),
-                  std::string::npos) << c.rule << ": " << r.err;
+        EXPECT_EQ(r.err, "caelora-sky calendar: 18 events fall before 1 January AD 1 (Gregorian), which a calendar "
+                         "file cannot hold, and were left out.\n") << c.rule;
     }
 }
 

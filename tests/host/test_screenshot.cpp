@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace caelora;
+
 namespace {
 
 struct ProcessRun {
