@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -631,6 +632,14 @@ void TimesPanel::showExportNote(const QString& text, bool failure) {
     exportNote_->setStyleSheet(failure ? "color:#e8c27a;font-size:12px;" : "color:#8f9ab8;font-size:12px;");
     exportNote_->setText(text);
     exportNote_->setVisible(!text.isEmpty());
+    // Scrolled into sight once laid out: the note may fall below the panel's visible part.
+    QTimer::singleShot(0, exportNote_, [note = exportNote_] {
+        for (QWidget* p = note->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                area->ensureWidgetVisible(note, 0, 8);
+                break;
+            }
+    });
     if (failure) emit failed(text);
 }
 
