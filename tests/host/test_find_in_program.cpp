@@ -23,6 +23,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
+
 using namespace caelora;
 
 TEST(FindInProgram, CtrlFEscapeAndAGlideToTheStar) {
@@ -81,6 +84,7 @@ TEST(FindInProgram, AHugeQueryIsCutAndTheLoopSleepsAfterIt) {
     SkyApp app{cat, AppOptions{dir.path(), true}};
     installFeatures(app, programFeatures());
     app.start();
+    app.loop().start();  // as the program starts it; a headless start leaves the timer off
     app.window().resize(1440, 900);
     app.window().show();
     QApplication::setActiveWindow(&app.window());
@@ -104,7 +108,10 @@ TEST(FindInProgram, AHugeQueryIsCutAndTheLoopSleepsAfterIt) {
     FrameLoop& loop = app.loop();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !loop.nextPassIn(); }, 5000)) << "the loop never sleeps";
     const int pictures = loop.picturesDrawn();
+    const std::clock_t cpu0 = std::clock();
     QTest::qWait(1000);
+    std::printf("processor time in one second with the field focused: %.0f ms\n",
+                1000.0 * double(std::clock() - cpu0) / CLOCKS_PER_SEC);
     EXPECT_EQ(loop.picturesDrawn(), pictures);
     EXPECT_FALSE(loop.nextPassIn());
     EXPECT_TRUE(field->hasFocus());

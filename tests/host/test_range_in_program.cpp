@@ -5,6 +5,7 @@
 #include "host/features.h"
 #include "panels/saved/saved_moments.h"
 #include "app/calm_store.h"
+#include "app/frame_loop.h"
 #include "app/main_window.h"
 #include "app/sky_app.h"
 #include "app/view_model.h"
@@ -31,6 +32,7 @@ TEST(RangeInProgram, RunningTimeStopsAtTheEndsAndSaysSo) {
     SkyApp app{cat, AppOptions{dir.path(), true}};
     installFeatures(app, programFeatures());
     app.start();
+    app.loop().start();  // as the program starts it; a headless start leaves the timer off
     app.window().resize(1440, 900);
     app.window().show();
     QApplication::setActiveWindow(&app.window());
