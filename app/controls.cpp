@@ -340,6 +340,10 @@ void Controls::buildTransport(QWidget* parent) {
     speed_ = named(new QComboBox, "speed");
     for (const Speed& s : SPEEDS) speed_->addItem(QString::fromUtf8(s.label.data(), s.label.size()), s.secPerSec);
     h->addWidget(flowGroup({caption("Speed", speed_), speed_}));
+    rangenote_ = named(new QLabel, "rangenote");
+    rangenote_->setStyleSheet("color:#e8c27a;");
+    rangenote_->hide();
+    h->addWidget(rangenote_);
 
     connect(back1d, &QPushButton::clicked, this, [this] { vm_.step(-24); });
     connect(back1h, &QPushButton::clicked, this, [this] { vm_.step(-1); });

@@ -44,6 +44,8 @@ void Controls::syncControls(bool force) {
     if (mayWrite(day_, force)) day_->setText(QString::number(d.day));
     if (!tslider_->isSliderDown()) setSlider(tslider_, d.minute);
     tlabel_->setText(QString::fromStdString(timeLabel(d.minute)));
+    rangenote_->setText(vm_.rangeNote());
+    rangenote_->setVisible(!vm_.rangeNote().isEmpty());
 
     // Place and clock.
     if (mayWrite(place_, force) && place_->currentIndex() != static_cast<int>(vm_.placeIndex))

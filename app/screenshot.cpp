@@ -5,6 +5,7 @@
 #include "data/catalogue.h"
 #include "data/places.h"
 #include "sky/city_search.h"
+#include "app/file_commit.h"
 #include "app/main_window.h"
 #include "app/section.h"
 #include "app/side_panel.h"
@@ -13,6 +14,8 @@
 #include "app/view_model.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +98,19 @@ QString listIds(SkyApp& app) {
     for (const QWidget* c : w.findChildren<QWidget*>())
         if (!c->objectName().isEmpty() && !c->objectName().startsWith("qt_")) out += c->objectName() + '\n';
     return out;
+}
+
+std::optional<QString> writeScreenshot(const QImage& img, const QString& path, FileWriteOps& ops) {
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buf, "png");
+    // zlib level 3 instead of the default: a fifth of the encoding time, a slightly larger file.
+    writer.setQuality(70);
+    if (!writer.write(img)) return "cannot encode the picture: " + writer.errorString();
+    QString error;
+    if (!commitFileWhole(path, png, ops, &error)) return "cannot write " + path + ": " + error;
+    return std::nullopt;
 }
 
 } // namespace caelora

@@ -23,6 +23,18 @@ void ViewModel::timeMoved() {
     emit timeChanged();
 }
 
+bool ViewModel::holdInRange() {
+    const double jd = state_.jdUT;
+    if (inShownRange(jd)) {
+        rangeNote_.clear();
+        return false;
+    }
+    state_.jdUT = clampToShownRange(jd);
+    rangeNote_ = jd > JD_LAST ? QStringLiteral("Time stopped: the sky is shown up to the end of AD 12,800.")
+                              : QStringLiteral("Time stopped: the sky is shown from 13,001 BC on.");
+    return true;
+}
+
 void ViewModel::viewMoved() {
     markDirty();
     emit viewChanged();
@@ -34,6 +46,15 @@ void ViewModel::advance(double dtSec, double nowMs, bool busy) {
     if (!state_.playing) return;
     w.effRate = easeRate(w.effRate, state_.dir * state_.speed, dtSec, w.reduceMotion);
     state_.jdUT += dtSec * w.effRate / 86400;
+    if (holdInRange()) {
+        // Running into an end of the range stops time there, and the controls say why.
+        state_.playing = false;
+        w.effRate = 0;
+        emit frameClockReset();
+        timeMoved();
+        syncControls(true);
+        return;
+    }
     timeMoved();
     if (std::floor(nowMs / 100) != std::floor((nowMs - dtSec * 1000) / 100)) syncControls(false);
 }
@@ -41,7 +62,10 @@ void ViewModel::advance(double dtSec, double nowMs, bool busy) {
 // ---- local time ----------------------------------------------------------------------------
 
 void ViewModel::setLocal(int Y, int M, double D, double hours) {
-    state_.jdUT = jdFromLocal(state_, Y, M, D, hours);
+    const double jd = jdFromLocal(state_, Y, M, D, hours);
+    if (!std::isfinite(jd)) return;
+    state_.jdUT = clampToShownRange(jd);  // a typed year beyond the range shows its end
+    rangeNote_.clear();
     placeTimeChanged();
     timeMoved();
 }
@@ -62,6 +86,7 @@ void ViewModel::fromInputsKeepUT() {
 
 void ViewModel::step(double hours) {
     state_.jdUT += hours / 24;
+    holdInRange();
     placeTimeChanged();
     timeMoved();
     syncControls(true);
@@ -72,6 +97,7 @@ void ViewModel::setJd(double jdUT) {
     // calendars can show; without a number there is no moment to go to.
     if (!std::isfinite(jdUT)) return;
     state_.jdUT = clampToShownRange(jdUT);
+    rangeNote_.clear();
     placeTimeChanged();
     timeMoved();
 }
@@ -82,6 +108,7 @@ void ViewModel::setPlay(bool on, int dir) {
     // From rest the rate ramps up from 0; a change of direction while running eases through.
     if (!on || !state_.playing) wide_.effRate = 0;
     if (on) placeTimeChanged();  // running time moves the moment
+    if (on) rangeNote_.clear();
     state_.playing = on;
     state_.dir = dir < 0 ? -1 : 1;
     emit frameClockReset();

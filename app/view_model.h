@@ -14,6 +14,7 @@
 #include "sky/state.h"
 
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -68,10 +69,14 @@ public:
     double tzOffsetH() const;
     void fromInputs(const DateInputs& in);
     void fromInputsKeepUT();
+    // A step of the clock (the hour and day buttons and keys), held within JD_FIRST .. JD_LAST.
     void step(double hours);
     // A jump to a moment (start-up, location, scenes, saved moments, the glide), held within
     // JD_FIRST .. JD_LAST; a value that is not a number changes nothing.
     void setJd(double jdUT);
+    // What the user is told when running time or a step met an end of the range (time then
+    // stops there); empty while the moment is inside it.
+    const QString& rangeNote() const { return rangeNote_; }
 
     // Running time.
     void setPlay(bool on, int dir);
@@ -150,6 +155,8 @@ signals:
 private:
     void placeTimeChanged() { ++placeTimeGen_; }
     void timeMoved();
+    // Holds the moment within the range; true when it had left it (the note then says which end).
+    bool holdInRange();
     void viewMoved();
 
     ViewState state_;
@@ -158,6 +165,7 @@ private:
     CalmStore* store_;
     std::uint64_t placeTimeGen_ = 0;
     PrefsTicker ticker_;
+    QString rangeNote_;
 };
 
 } // namespace caelora

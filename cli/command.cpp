@@ -189,7 +189,9 @@ int runCalendar(std::span<const std::string_view> args, std::ostream& out, std::
         const CalendarReport r = buildCalendar(req);
         if (ics) {
             const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-            out << yearIcs(r.year, r.req.placeLabel, now);
+            std::size_t leftOut = 0;
+            out << yearIcs(r.year, r.req.placeLabel, now, &leftOut);
+            if (leftOut > 0) err << "caelora-sky calendar: " << icsLeftOutNote(leftOut) << "\n";
         } else {
             out << (json ? writeJson(calendarJson(r)) + "\n" : calendarText(r));
         }

@@ -9,6 +9,7 @@
 #include "panels/picture/picture_facts.h"
 #include "view/fonts.h"
 #include "app/error_boundary.h"
+#include "app/file_commit.h"
 #include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/screenshot.h"
@@ -17,7 +18,6 @@
 #include "app/view_model.h"
 
 #include <QApplication>
-#include <QImageWriter>
 
 #include <cstdio>
 #include <exception>
@@ -77,11 +77,7 @@ int runProgram(GuardedApplication& app, const CliOptions& opts, const Catalogue&
         }
         QImage img = renderWindow(sky);
         stampPicture(img, pictureFacts(sky), opts.shot.caption ? skyArea(sky) : QRect(), sky.vm().wide().redNight);
-        QImageWriter writer(opts.shot.file, "png");
-        // zlib level 3 instead of the default: a fifth of the encoding time, a slightly larger file.
-        writer.setQuality(70);
-        if (!writer.write(img))
-            return runFailed("cannot write " + opts.shot.file.toStdString() + ": " + writer.errorString().toStdString());
+        if (const auto err = writeScreenshot(img, opts.shot.file, diskWriteOps())) return runFailed(err->toStdString());
         return 0;
     }
 

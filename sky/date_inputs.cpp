@@ -28,6 +28,11 @@ bool parseDouble(std::string_view text, double& out) {
 
 } // namespace
 
+bool dayExists(int Y, int M, int D) {
+    if (M < 1 || M > 12 || D < 1 || D > sky::daysInMonth(Y, M)) return false;
+    return !(Y == 1582 && M == 10 && D >= 5 && D <= 14);
+}
+
 double parseNumberOr0(std::string_view text) {
     double v = 0;
     return parseDouble(text, v) ? v : 0.0;

@@ -17,6 +17,11 @@ struct DateInputs {
     int minute = 0;    // the time slider, 0..1439
 };
 
+// Whether Y-M-D (an astronomical year: 0 is 1 BC, -1 is 2 BC) names a day of the calendar in
+// use: Julian before 15 October 1582 (every fourth year leap, year 0 and -4 included),
+// Gregorian from then on; 5 to 14 October 1582 never were.
+bool dayExists(int Y, int M, int D);
+
 // Year below 1 or not a number reads as 1; the day is rounded and clamped to its month's
 // length in that year (Julian before 1582); the seconds of the moment are dropped.
 sky::CivilDate readDateInputs(const DateInputs& in);

@@ -324,7 +324,11 @@ bool MyDays::saveEntry(Role r) {
     const StoryEntry& in = std::get<StoryEntry>(checked);
     const UtOfLocal ut = localToUt(in.date.Y, in.date.M, in.date.D, in.hours, in.place.lon, in.place.zone);
     SavedMoment m;
-    m.place = in.place.label.section(QLatin1Char(','), 0, 0).trimmed().toStdString();
+    // A town is named by its first part ("Nazareth, Northern District, Israel"); typed
+    // coordinates keep both numbers.
+    m.place = (parseLatLon(in.place.label) ? in.place.label.trimmed()
+                                           : in.place.label.section(QLatin1Char(','), 0, 0).trimmed())
+                  .toStdString();
     std::string when = whenText(in.date.Y, in.date.M, in.date.D, in.hours);
     if (r == Role::birth) when = upToComma(when);
     m.when = when;

@@ -64,6 +64,7 @@ FindPanel::FindPanel(ViewModel& vm, const Catalogue& cat, std::vector<StarDesign
     field_->setObjectName("find");
     field_->setPlaceholderText(FIND_PLACEHOLDER);
     field_->setClearButtonEnabled(true);
+    field_->setMaxLength(FIND_MAX_CHARS);
     field_->setToolTip("Part of a name: a star (Vega, α Lyr, alpha Lyr, 3 Lyr), a figure or constellation, the Sun, "
                        "the Moon or a planet. Up and Down choose, Enter turns the view there, Escape closes the list.");
     box->addWidget(field_);

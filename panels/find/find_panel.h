@@ -26,6 +26,10 @@ class ViewModel;
 
 inline constexpr const char* FIND_PLACEHOLDER = "Find a star, figure or planet (Ctrl+F)";
 inline constexpr const char* FIND_NO_MATCH = "No star, figure or planet by that name.";
+// The longest query the field takes, in UTF-16 units: longer than any name it can find, and
+// short enough that a pasted page of text (or of emoji, each shaped through font fallback)
+// costs a keystroke no more than a name does.
+inline constexpr int FIND_MAX_CHARS = 64;
 
 class FindPanel : public QObject {
     Q_OBJECT

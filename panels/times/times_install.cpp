@@ -51,7 +51,7 @@ void installTimes(SkyApp& app) {
     f->card = new SeasonCard(&app.sky());
 
     QObject::connect(f->jumps, &CalendarJumps::failed, &app, &SkyApp::showStatus);
-    QObject::connect(f->panel, &TimesPanel::failed, &app, &SkyApp::showStatus);
+    // The panel's export failures are told beside its button (upicsnote), not at the panel's top.
 
     TimesPanel* panel = f->panel;
     SeasonCard* card = f->card;

@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -208,6 +209,11 @@ TimesPanel::TimesPanel(ViewModel& vm, const Catalogue& cat, VerseLinks& links, C
     export_->setToolTip("Save this year's months, feasts and Church days, under the way of counting chosen below, as "
                         "a file for your calendar program");
     lay->addWidget(export_);
+    // The export's outcome beside its button: the panel's top is out of sight when it is pressed.
+    exportNote_ = label("upicsnote", {}, "color:#e8c27a;font-size:12px;");
+    exportNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    exportNote_->hide();
+    lay->addWidget(exportNote_);
 
     lay->addWidget(label("upopts", "Options", "color:#e8ecf8;font-weight:600;margin-top:6px;"));
     auto* ruleRow = new QHBoxLayout;
@@ -633,21 +639,37 @@ QString TimesPanel::seasonLine() const {
     return ("Rhythm: " + themes).toHtmlEscaped();
 }
 
+void TimesPanel::showExportNote(const QString& text, bool failure) {
+    exportNote_->setStyleSheet(failure ? "color:#e8c27a;font-size:12px;" : "color:#8f9ab8;font-size:12px;");
+    exportNote_->setText(text);
+    exportNote_->setVisible(!text.isEmpty());
+    // Scrolled into sight once laid out: the note may fall below the panel's visible part.
+    QTimer::singleShot(0, exportNote_, [note = exportNote_] {
+        for (QWidget* p = note->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                area->ensureWidgetVisible(note, 0, 8);
+                break;
+            }
+    });
+    if (failure) emit failed(text);
+}
+
 void TimesPanel::exportYear() {
     const ViewState& s = vm_.state();
     const sky::MonthRule rule = sky::currentMonthRule();
     const int Y = rows_.empty() ? vm_.getLocal().Y : rows_.front().Y;
     if (Y < cli::ICS_MIN_YEAR || Y > cli::ICS_MAX_YEAR) {
-        emit failed(QString("A calendar file holds the years AD %1 to %2 only.").arg(cli::ICS_MIN_YEAR).arg(cli::ICS_MAX_YEAR));
+        showExportNote(QString("A calendar file holds the years AD %1 to %2 only.").arg(cli::ICS_MIN_YEAR).arg(cli::ICS_MAX_YEAR), true);
         return;
     }
     std::string text;
+    std::size_t leftOut = 0;
     try {
         const sky::YearReport report = sky::yearReport(rule, Y, s.lat, s.lon, "sunday");
         const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-        text = cli::yearIcs(report, jumps_.placeName().toStdString(), now);
+        text = cli::yearIcs(report, jumps_.placeName().toStdString(), now, &leftOut);
     } catch (const sky::SkyError& e) {
-        emit failed("No calendar file: " + QString::fromUtf8(e.what()) + ".");
+        showExportNote("No calendar file: " + QString::fromUtf8(e.what()) + ".", true);
         return;
     }
     const QString suggested = QString("caelora-%1-%2.ics").arg(QString::fromStdString(sky::fmtYear(Y)).remove(' '),
@@ -663,8 +685,13 @@ void TimesPanel::exportYear() {
     }
     if (path.isEmpty()) return;  // cancelled
     QString error;
-    if (!commitFileWhole(path, QByteArray::fromStdString(text), diskWriteOps(), &error))
-        emit failed("The calendar file was not saved: " + error);
+    if (!commitFileWhole(path, QByteArray::fromStdString(text), diskWriteOps(), &error)) {
+        showExportNote("The calendar file was not saved: " + error, true);
+        return;
+    }
+    QString done = "Saved the calendar to " + QDir::toNativeSeparators(path) + ".";
+    if (leftOut > 0) done += " " + QString::fromStdString(cli::icsLeftOutNote(leftOut));
+    showExportNote(done, false);
 }
 
 } // namespace caelora

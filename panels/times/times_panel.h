@@ -73,6 +73,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The note beside the export button; a failure is also signalled.
+    void showExportNote(const QString& text, bool failure);
     void update();
     void showRule();
     void ruleChanged(int index);
@@ -105,6 +107,7 @@ private:
     QCheckBox* hebon_;
     QCheckBox* seaon_;
     QPushButton* export_;
+    QLabel* exportNote_;  // `upicsnote`: what became of the last export, beside its button
 
     std::vector<sky::YearListRow> rows_;  // UPITEMS
     std::map<std::string, bool> upOpen_;  // the viewer's own choices, by row id

@@ -2,15 +2,21 @@
 // card through the note card, and the calendar's lines reach the other features.
 #include "host/features.h"
 
+#include "app/calm_store.h"
 #include "app/feature_links.h"
 #include "app/main_window.h"
 #include "app/note_card.h"
+#include "app/section.h"
+#include "app/side_panel.h"
 #include "app/sky_app.h"
 #include "app/view_model.h"
 #include "data/catalogue.h"
 #include "skylib/biblical.h"
+#include "panels/times/times_panel.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,4 +59,52 @@ TEST(TimesInProgram, AnAnchorRowOpensItsPassoverCard) {
     bool bySun = true;
     ASSERT_TRUE(lines->seasonOf(vm.state().jdUT, vm.state().lat, vm.state().lon, &bySun));
     EXPECT_FALSE(bySun);
+}
+
+// A failed export is told beside its button, where the user is looking, not at the panel's top;
+// a good one says where the file went.
+TEST(TimesInProgram, AnExportFailureIsToldBesideItsButton) {
+    QTemporaryDir dir;
+    {
+        CalmStore store(dir.path());
+        store.set("calm", "0");
+        store.set("toured", "1");
+    }
+    const Catalogue cat = loadEmbeddedCatalogue();
+    SkyApp app{cat, AppOptions{dir.path(), true}};
+    installFeatures(app, programFeatures());
+    app.start();
+    app.window().resize(900, 600);
+    app.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.window()));
+    sky::setMonthRule("observed");
+
+    auto* panel = app.window().findChild<TimesPanel*>();
+    auto* button = app.window().findChild<QPushButton*>("upics");
+    auto* note = app.window().findChild<QLabel*>("upicsnote");
+    auto* status = app.window().findChild<QLabel*>("statusnote");
+    ASSERT_TRUE(panel && button && note && status);
+    app.panel().section("timessec")->setOpen(true);
+    QScrollArea* scroll = app.window().panel();
+    scroll->ensureWidgetVisible(button);
+    QTest::qWait(20);
+
+    QTemporaryDir out;
+    panel->chooseFile = [&](const QString&) { return out.filePath("no/such/folder/year.ics"); };
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_TRUE(note->text().startsWith("The calendar file was not saved: ")) << note->text().toStdString();
+    EXPECT_TRUE(status->isHidden()) << status->text().toStdString();
+    // Beside the button: just under it, in the same box, and on screen with it.
+    EXPECT_EQ(note->parentWidget(), button->parentWidget());
+    EXPECT_LE(note->geometry().top() - button->geometry().bottom(), 20);
+    const QRect shown = scroll->viewport()->rect();
+    const QRect noteIn(note->mapTo(scroll->viewport(), QPoint()), note->size());
+    EXPECT_TRUE(shown.intersects(noteIn)) << "the note is out of sight";
+
+    panel->chooseFile = [&](const QString&) { return out.filePath("year.ics"); };
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(note->text().startsWith("Saved the calendar to ")) << note->text().toStdString();
+    EXPECT_TRUE(QFile::exists(out.filePath("year.ics")));
 }

@@ -36,6 +36,23 @@ TEST(DateInputs, DayIsClampedToItsMonthInTheCalendarInForce) {
     }
 }
 
+// A typed date names a day only when its month has that day in the calendar in force.
+TEST(DateInputs, DayExistsInTheCalendarInForce) {
+    struct Case {
+        int Y, M, D;
+        bool exists;
+    };
+    const Case cases[] = {
+        {2024, 2, 29, true},    {2024, 2, 30, false},   {2023, 2, 29, false},  {2024, 4, 31, false},
+        {2024, 12, 31, true},   {2024, 13, 1, false},   {2024, 0, 1, false},   {2024, 1, 0, false},
+        {1900, 2, 29, false},   {2000, 2, 29, true},    {1500, 2, 29, true},   // Julian: every fourth year
+        {1582, 10, 4, true},    {1582, 10, 5, false},   {1582, 10, 14, false}, {1582, 10, 15, true},
+        {0, 2, 29, true},       {-1, 2, 29, false},     {-4, 2, 29, true},     {-100, 2, 29, true},
+        {-13000, 1, 1, true},   {12800, 2, 29, true},   {12900, 2, 29, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dayExists(c.Y, c.M, c.D), c.exists) << c.Y << "-" << c.M << "-" << c.D;
+}
+
 // Half a minute before midnight shows 00:00 beside the date of the day that is ending.
 TEST(DateInputs, ShownReadingRoundsTheMinuteAndWraps) {
     const DateShown d = showDate({2026, 3, 14, 23.0 + 59.6 / 60});

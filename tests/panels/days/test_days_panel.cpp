@@ -266,6 +266,11 @@ TEST(MyDaysTest, SavingFromTheEditorsChecksEveryField) {
     EXPECT_EQ(list[0].name, "The day things shifted, 31.78;35.21");
     EXPECT_EQ(list[0].when, "1 Mar AD 2020, 20:00");
     EXPECT_EQ(list[1].when, "28 Feb AD 1990");
+    // Typed coordinates keep both numbers in the name and the place, not the first alone.
+    EXPECT_EQ(list[1].name, "My birthday, 31.78, 35.21");
+    EXPECT_EQ(list[1].place, "31.78, 35.21");
+    EXPECT_DOUBLE_EQ(list[1].lat, 31.78);
+    EXPECT_DOUBLE_EQ(list[1].lon, 35.21);
     EXPECT_TRUE(f.my().storyOn());
     EXPECT_EQ(f.app->store().get("story"), "{\"on\":true}");
 
