@@ -62,7 +62,7 @@ TEST(TimesInProgram, AnAnchorRowOpensItsPassoverCard) {
 }
 
 // A failed export is told beside its button, where the user is looking, not at the panel's top;
-// a good one says where the file went.
+// a good one says where the file went, and what of the year it could not hold.
 TEST(TimesInProgram, AnExportFailureIsToldBesideItsButton) {
     QTemporaryDir dir;
     {
@@ -107,4 +107,19 @@ TEST(TimesInProgram, AnExportFailureIsToldBesideItsButton) {
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(note->text().startsWith("Saved the calendar to ")) << note->text().toStdString();
     EXPECT_TRUE(QFile::exists(out.filePath("year.ics")));
+
+    // The 364-day year 1 begins in 1 BC, which a calendar file cannot hold: those days are left out.
+    sky::setMonthRule("enochA");
+    app.vm().setLocal(1, 7, 1, 12);
+    panel->scheduleUpcoming();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->rows().empty() && panel->rows().front().Y == 1; }, 5000));
+    panel->chooseFile = [&](const QString&) { return out.filePath("year1.ics"); };
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(note->text().endsWith("18 events fall before 1 January AD 1 (Gregorian), which a calendar file "
+                                      "cannot hold, and were left out."))
+        << note->text().toStdString();
+    QFile year1(out.filePath("year1.ics"));
+    ASSERT_TRUE(year1.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(year1.readAll().contains(":0000"));
+    sky::setMonthRule("observed");
 }
