@@ -85,6 +85,7 @@ private:
     QPushButton* rplay_ = nullptr;
     QSlider* tslider_ = nullptr;
     QLabel* tlabel_ = nullptr;
+    QLabel* tstopped_ = nullptr;  // "Time stopped", while it is
     QComboBox* speed_ = nullptr;
 
     bool syncing_ = false;  // set while syncControls writes, so writes do not echo back
