@@ -127,6 +127,7 @@ void FrameLoop::schedule(double now) {
     next_ = pacer_.next(now, active());
     if (const auto due = dueIn()) next_ = next_ ? std::min(*next_, *due) : *due;
     if (next_) timer_.start(*next_);
+    else timer_.stop();
 }
 
 void FrameLoop::pass(double now) {

@@ -112,7 +112,7 @@ TEST(RunningInProgram, TheStoryGuidePausesTheStoryAndPlaysOnAfterIt) {
 }
 
 TEST(RunningInProgram, TimeOpensRunningAtRealSpeedAndStopsPlainly) {
-    RealWindow w({1440, 900});
+    RealWindow w({1440, 900}, {{"calm", "0"}});  // the full page, with the transport
     ViewModel& vm = w.app->vm();
     FrameLoop& loop = w.app->loop();
     ASSERT_TRUE(QTest::qWaitFor([&] {  // the location answer (none here) comes first
@@ -137,8 +137,7 @@ TEST(RunningInProgram, TimeOpensRunningAtRealSpeedAndStopsPlainly) {
     EXPECT_NEAR((vm.state().jdUT - jd0) * 86400, 1.5 + t.elapsed() / 1000.0, 1.5);
 
     // Stopped, it says so, and a still sky draws nothing.
-    w.app->handFocusToSky();
-    QTest::keyClick(&w.window(), Qt::Key_Space);
+    ASSERT_TRUE(w.click("play"));
     EXPECT_FALSE(vm.state().playing);
     EXPECT_FALSE(stopped->isHidden());
     EXPECT_EQ(stopped->text(), "Time stopped");
