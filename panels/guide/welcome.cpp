@@ -388,7 +388,13 @@ void Welcome::placeCard(QWidget* el) {
     QWidget* stage = app_.window().stage();
     const QSize cs = cardSize();
     const bool top = kind_ == Kind::story || kind_ == Kind::section;
-    const QPoint home((stage->width() - cs.width()) / 2, top ? 12 : std::max(12, stage->height() / 5));
+    int topY = CARD_MARGIN;
+    // The story's guide sits under its chapter strip and its paused note, not over them.
+    if (kind_ == Kind::story)
+        for (const char* id : {"ribbon", "sstate"})
+            if (QWidget* o = find(id); o && o->isVisible() && stage->isAncestorOf(o))
+                topY = std::max(topY, o->mapTo(stage, QPoint(0, o->height())).y() + 8);
+    const QPoint home((stage->width() - cs.width()) / 2, top ? topY : std::max(12, stage->height() / 5));
     CardPlace p{home};
     if (el) {
         const QPoint at = el->mapTo(&app_.window(), QPoint(0, 0)) - stage->mapTo(&app_.window(), QPoint(0, 0));

@@ -80,35 +80,40 @@ TEST(RunningInProgram, TheStoryMovesOnByItselfAndHoldsAChapterWithoutDrawing) {
 }
 
 TEST(RunningInProgram, TheStoryGuidePausesTheStoryAndPlaysOnAfterIt) {
-    RealWindow w({1440, 900}, {{"calm", "0"}, {"toured", "1"}});
-    auto* story = w.app->services().find<StoryMode>();
-    auto* guide = w.app->services().find<Welcome>();
-    ASSERT_TRUE(story && guide);
-    story->guideTimer().setInterval(500);  // the first-time guide's wait, shortened
-    ASSERT_TRUE(w.click("storybtn"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return guide->cardShown(); }, 5000));
-    EXPECT_EQ(guide->kind(), Welcome::Kind::story);
-    EXPECT_FALSE(story->story().autoAdvance) << "the story waits while its guide is read";
+    for (const QSize size : {QSize(900, 600), QSize(1440, 900)}) {
+        SCOPED_TRACE(size.width());
+        RealWindow w(size, {{"calm", "0"}, {"toured", "1"}});
+        auto* story = w.app->services().find<StoryMode>();
+        auto* guide = w.app->services().find<Welcome>();
+        ASSERT_TRUE(story && guide);
+        story->guideTimer().setInterval(500);  // the first-time guide's wait, shortened
+        ASSERT_TRUE(w.click("storybtn"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return guide->cardShown(); }, 5000));
+        EXPECT_EQ(guide->kind(), Welcome::Kind::story);
+        EXPECT_FALSE(story->story().autoAdvance) << "the story waits while its guide is read";
 
-    // Every step points at an element that is there: the story bar among them.
-    auto* dots = w.find<QLabel>("tdots");
-    ASSERT_TRUE(dots);
-    EXPECT_EQ(dots->text().size(), 5) << dots->text().toStdString();
-    bool sawBar = false;
-    for (int i = 0; i < 5; ++i) {
-        QTest::qWait(50);
-        if (QWidget* hl = guide->highlighted()) {
-            sawBar = sawBar || hl->objectName() == "storybarbox";
-            const QRect target(hl->mapTo(&w.window(), QPoint(0, 0)), hl->size());
-            auto* ring = w.find("tourhl");
-            ASSERT_TRUE(ring);
-            EXPECT_TRUE(ring->isVisible() && ring->geometry().intersects(target)) << "step " << i;
+        // Every step points at an element that is there: the story bar among them.
+        auto* dots = w.find<QLabel>("tdots");
+        ASSERT_TRUE(dots);
+        EXPECT_EQ(dots->text().size(), 5) << dots->text().toStdString();
+        bool sawBar = false;
+        for (int i = 0; i < 5; ++i) {
+            QTest::qWait(80);
+            if (QWidget* hl = guide->highlighted()) {
+                sawBar = sawBar || hl->objectName() == "storybarbox";
+                const QRect target(hl->mapTo(&w.window(), QPoint(0, 0)), hl->size());
+                auto* ring = w.find("tourhl");
+                ASSERT_TRUE(ring);
+                EXPECT_TRUE(ring->isVisible() && ring->geometry().intersects(target)) << "step " << i;
+            }
+            if (const QString dir = qEnvironmentVariable("CAELORA_SHOTS"); !dir.isEmpty())
+                w.window().grab().save(QString("%1/storyguide-%2-step%3.png").arg(dir).arg(size.width()).arg(i + 1));
+            ASSERT_TRUE(w.click("tnext"));
         }
-        ASSERT_TRUE(w.click("tnext"));
+        EXPECT_TRUE(sawBar);
+        EXPECT_FALSE(guide->cardShown());
+        EXPECT_TRUE(story->story().autoAdvance) << "the story plays on after its guide";
     }
-    EXPECT_TRUE(sawBar);
-    EXPECT_FALSE(guide->cardShown());
-    EXPECT_TRUE(story->story().autoAdvance) << "the story plays on after its guide";
 }
 
 TEST(RunningInProgram, TimeOpensRunningAtRealSpeedAndStopsPlainly) {

@@ -111,18 +111,25 @@ TEST(TourInProgram, TheCardFitsItsTextAndTheRingFollowsItsElementAtBothSizes) {
 TEST(TourInProgram, TheTodayCardOpensAtTheHeightOfItsText) {
     for (const QSize size : {QSize(900, 600), QSize(1440, 900)}) {
         SCOPED_TRACE(size.width());
-        RealWindow w(size, {{"calm", "0"}, {"toured", "1"}});
-        QTest::qWait(700);  // past the start's own wait for the Today card
-        ASSERT_TRUE(w.click("todaybtn"));
+        // Shown once a day: it opens by itself a moment after the start.
+        RealWindow w(size, {{"calm", "0"}, {"toured", "1"}, {"todayOn", "1"}});
         auto* today = w.find<Overlay>("today");
-        ASSERT_TRUE(today && today->isOpen());
-        QTest::qWait(100);
-        QWidget* card = today->card();
-        QScrollArea* body = today->scroller();
-        const int need = body->widget()->heightForWidth(body->viewport()->width());
-        const int room = w.window().height() - 32;
-        EXPECT_GE(body->viewport()->height(), std::min(need, room - 80))
-            << "card " << card->height() << " px high for " << need << " px of text";
-        shoot(w.window(), QString("today-%1").arg(size.width()));
+        ASSERT_TRUE(today);
+        for (const char* how : {"by itself", "from its button"}) {
+            SCOPED_TRACE(how);
+            if (today->isOpen()) {
+                today->close();
+                ASSERT_TRUE(w.click("todaybtn"));
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return today->isOpen(); }, 3000));
+            QTest::qWait(100);
+            QWidget* card = today->card();
+            QScrollArea* body = today->scroller();
+            const int need = body->widget()->heightForWidth(body->viewport()->width());
+            const int room = w.window().height() - 32;
+            EXPECT_GE(body->viewport()->height(), std::min(need, room - 80))
+                << "card " << card->height() << " px high for " << need << " px of text";
+            shoot(w.window(), QString("today-%1-%2").arg(size.width()).arg(how == std::string("by itself") ? "auto" : "button"));
+        }
     }
 }
