@@ -402,7 +402,7 @@ void Welcome::placeCard(QWidget* el) {
     }
     // Whole on the stage, whatever the element's place.
     p.pos.setX(std::clamp(p.pos.x(), CARD_MARGIN, std::max(CARD_MARGIN, stage->width() - cs.width() - CARD_MARGIN)));
-    p.pos.setY(std::clamp(p.pos.y(), CARD_MARGIN, std::max(CARD_MARGIN, stage->height() - cs.height() - CARD_MARGIN)));
+    p.pos.setY(std::clamp(p.pos.y(), topY, std::max(topY, stage->height() - cs.height() - CARD_MARGIN)));
     card_->setGeometry(QRect(p.pos, cs));
 }
 

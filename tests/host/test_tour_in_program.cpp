@@ -68,6 +68,13 @@ void shoot(QWidget& win, const QString& name) {
     return ::testing::AssertionSuccess();
 }
 
+// The panel settles after a step (sections open, the panel scrolls): a moment for the events
+// that follow, however busy the machine.
+void settle(RealWindow& w, Welcome& tour) {
+    QTest::qWait(80);
+    QTest::qWaitFor([&] { return static_cast<bool>(ringOn(w, tour)); }, 3000);
+}
+
 } // namespace
 
 TEST(TourInProgram, TheCardFitsItsTextAndTheRingFollowsItsElementAtBothSizes) {
@@ -86,20 +93,20 @@ TEST(TourInProgram, TheCardFitsItsTextAndTheRingFollowsItsElementAtBothSizes) {
         ASSERT_TRUE(w.click("tnext"));  // "Take the tour"
         for (int step = 0; tour->cardShown(); ++step) {
             ASSERT_LT(step, 12);
-            QTest::qWait(80);
+            settle(w, *tour);
             EXPECT_EQ(cutParts(tour->card(), stage).join("; ").toStdString(), "") << "step " << step + 1;
             EXPECT_TRUE(ringOn(w, *tour)) << "step " << step + 1;
             shoot(w.window(), QString("tour-%1-step%2").arg(at).arg(step + 1));
             auto* extra = w.find<QAbstractButton>("textra");
             if (step == 1 && extra && extra->isVisible()) {
                 ASSERT_TRUE(w.click("textra"));  // "Try it: Bethlehem, 2 BC": a longer text, another button
-                QTest::qWait(80);
+                settle(w, *tour);
                 EXPECT_EQ(extra->text(), "Back to where I was");
                 EXPECT_EQ(cutParts(tour->card(), stage).join("; ").toStdString(), "") << "Bethlehem";
                 EXPECT_TRUE(ringOn(w, *tour)) << "Bethlehem";
                 shoot(w.window(), "tour-" + at + "-step2-bethlehem");
                 ASSERT_TRUE(w.click("textra"));  // back
-                QTest::qWait(80);
+                settle(w, *tour);
                 EXPECT_EQ(cutParts(tour->card(), stage).join("; ").toStdString(), "") << "back from Bethlehem";
                 EXPECT_TRUE(ringOn(w, *tour)) << "back from Bethlehem";
             }
