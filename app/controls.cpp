@@ -333,6 +333,10 @@ void Controls::buildTransport(QWidget* parent) {
     auto* fwd1d = button("fwd1d", "+1 d", "Forward one day (PageUp)");
     h->addWidget(flowGroup({back1d, back1h, rplay_}));
     h->addWidget(flowGroup({play_, fwd1h, fwd1d}));
+    // The clock shown may be minutes old: say plainly when time stands.
+    tstopped_ = named(new QLabel(QStringLiteral("Time stopped")), "tstopped");
+    tstopped_->setStyleSheet("color:#f2c264;font-weight:600");
+    h->addWidget(tstopped_);
     tslider_ = slider("tslider", 0, 1439);
     tslider_->setMinimumWidth(160);
     tlabel_ = named(new QLabel("00:00"), "tlabel");

@@ -86,6 +86,7 @@ private:
     QSlider* tslider_ = nullptr;
     QLabel* tlabel_ = nullptr;
     QLabel* rangenote_ = nullptr;  // running time stopped at an end of the range
+    QLabel* tstopped_ = nullptr;  // "Time stopped", while it is
     QComboBox* speed_ = nullptr;
 
     bool syncing_ = false;  // set while syncControls writes, so writes do not echo back

@@ -73,6 +73,7 @@ void Controls::syncControls(bool force) {
     // Transport.
     play_->setText(QString::fromUtf8(s.playing && s.dir == 1 ? PAUSE_LABEL : PLAY_LABEL));
     rplay_->setText(QString::fromUtf8(s.playing && s.dir == -1 ? PAUSE_LABEL : REVERSE_LABEL));
+    tstopped_->setVisible(!s.playing && vm_.rangeNote().isEmpty());  // the range note says it already
     const int si = speed_->findData(s.speed);
     if (si >= 0 && mayWrite(speed_, force)) speed_->setCurrentIndex(si);
 

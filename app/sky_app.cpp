@@ -160,6 +160,8 @@ void SkyApp::start() {
     const bool calm = enterCalm && enterCalm();
     vm.calm = calm;
     if (!calm) vm.prefsRestore();
+    // The window opens on the present moment: the sky is live, time running at real speed.
+    if (!opts_.headless) vm.runRealTime();
     // Every feature has built its lists by now; the sky starts with the keyboard.
     focus_->watchLists(window_.get());
     focus_->handBack();

@@ -116,6 +116,16 @@ void ViewModel::setPlay(bool on, int dir) {
     syncControls(false);
 }
 
+void ViewModel::runRealTime() {
+    if (!runsRealTime()) wide_.effRate = 0;
+    state_.speed = 1;  // "real time"
+    state_.playing = true;
+    state_.dir = 1;
+    emit frameClockReset();
+    markDirty();
+    syncControls(false);
+}
+
 void ViewModel::setSpeed(double secPerSec) {
     state_.speed = secPerSec;
     syncControls(false);

@@ -80,6 +80,11 @@ public:
 
     // Running time.
     void setPlay(bool on, int dir);
+    // Time runs forward at real speed from the moment shown, which is the present one (the
+    // program opening on now): not a change of place or moment, so a late location answer
+    // still applies.
+    void runRealTime();
+    bool runsRealTime() const { return state_.playing && state_.dir == 1 && state_.speed == 1; }
     void setSpeed(double secPerSec);
 
     // Ways of looking.

@@ -66,12 +66,14 @@ std::string usageText() {
            "               [--at YYYY-MM-DDTHH:MM] [--view camera|dome|orbit|ring|wheel] [--az DEG]\n"
            "               [--alt DEG] [--fov DEG] [--layer KEY=on|off ...] [--open SECTION ...] [--tv]\n"
            "               [--story N] [--month-rule RULE] [--caption] [--settings DIR]\n"
+           "       caelora --story N [--tv] [--settings DIR]\n"
            "       caelora --list-ids [--settings DIR]\n"
            "\n"
-           "Without --screenshot, opens the window. With it, starts as usual without showing a\n"
-           "window, applies the options (the time is local time at the place), paints the whole\n"
-           "window once and writes it as a PNG. The PNG's text chunks name the place, the date\n"
-           "and time (local and UT), the view and the program's version.\n"
+           "Without --screenshot, opens the window; with --story N it opens in the story at step\n"
+           "N, playing. With --screenshot, starts as usual without showing a window, applies the\n"
+           "options (the time is local time at the place), paints the whole window once and\n"
+           "writes it as a PNG. The PNG's text chunks name the place, the date and time (local\n"
+           "and UT), the view and the program's version.\n"
            "\n"
            "  --settings DIR  keep settings in DIR instead of the user's settings folder\n"
            "  --tv            start in the large TV layout\n"
@@ -80,8 +82,8 @@ std::string usageText() {
            "                  twi dstars grid ecl eq ruler facing twinkle trails tape\n"
            "  --open SECTION  open a panel section by its id before painting (repeatable), e.g.\n"
            "                  timessec, jumpsec, placesec, datesec, waysec, showsec\n"
-           "  --story N       paint story mode at step N: 0 the introduction, 1 to 12 the chapters\n"
-           "                  (Virgo to Leo), 13 the closing card\n"
+           "  --story N       story mode at step N: 0 the introduction, 1 to 12 the chapters\n"
+           "                  (Virgo to Leo), 13 the closing card; the window plays on from there\n"
            "  --month-rule RULE  count the calendar's months by RULE: observed observedLeap fixed\n"
            "                  enochA enochB (default observed)\n"
            "  --caption       also write the place, date and time and view in a corner of the sky\n"
@@ -125,7 +127,6 @@ CliParse parseCli(const std::vector<std::string>& args) {
             if (!value(v) || !toDouble(v, d) || d != std::floor(d) || d < 0 || d > 13)
                 return bad(a, "expected a step from 0 to 13, got '" + v + "'");
             o.story = static_cast<int>(d);
-            shotOnly = true, shotOnlyName = a;
         } else if (a == "--month-rule") {
             if (!value(v) || v.empty() || v.starts_with("--")) return bad(a, "expected a month rule");
             o.shot.monthRule = v;

@@ -82,6 +82,11 @@ int runProgram(GuardedApplication& app, const CliOptions& opts, const Catalogue&
     }
 
     sky.window().show();
+    if (opts.story) {
+        auto* story = sky.services().find<StoryMode>();
+        if (!story) return runFailed("story mode is not installed");
+        story->startAt(*opts.story);
+    }
     const int rc = QApplication::exec();
     if (rc != 0) return runFailed("the event loop ended with status " + std::to_string(rc));
     return 0;

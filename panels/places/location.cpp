@@ -28,7 +28,8 @@ void showHereAndNow(ViewModel& vm) {
     vm.setTzModeKeepUT(TzMode::clock);
     vm.setJd(nowJd());
     vm.lookTowardEquator();
-    if (vm.state().playing) vm.setPlay(false, vm.state().dir);
+    // The present moment stays live when it was (time at real speed); other running time stops.
+    if (vm.state().playing && !vm.runsRealTime()) vm.setPlay(false, vm.state().dir);
     vm.syncControls(true);
     vm.requestRelayout();
 }

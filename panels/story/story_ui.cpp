@@ -428,7 +428,7 @@ void StoryMode::updateRibbon() {
 
 void StoryMode::setAuto(bool on) {
     S_.autoAdvance = on;
-    if (on) S_.phaseT = 0;
+    if (on) S_.phaseT = 0, S_.holdFrom = now();
     auto_->setText(on ? QString::fromUtf8("⏸ Pause") : QString::fromUtf8("▶ Auto-advance"));
     showStoryState(true);
 }
@@ -644,6 +644,11 @@ void StoryMode::renderDrawer() {
 } // namespace caelora
 
 namespace caelora {
+
+void StoryMode::startAt(int step) {
+    storyStart();
+    if (S_.active && step != S_.step) storyGo(step);
+}
 
 void StoryMode::showStep(int step, Proj view) {
     view_->setCurrentIndex(view == Proj::camera ? 1 : 0);

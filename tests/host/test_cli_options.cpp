@@ -38,6 +38,11 @@ TEST(CliOptions, PlaceNamesAndModes) {
     EXPECT_FALSE(p.options->shot.latLon);
     EXPECT_EQ(parseCli({"--screenshot", "a.png", "--story", "13"}).options->story, 13);
     EXPECT_FALSE(p.options->story);
+    // The window may open straight into the story.
+    const CliParse story = parseCli({"--story", "3"});
+    ASSERT_TRUE(story.options);
+    EXPECT_EQ(story.options->mode, CliOptions::Mode::window);
+    EXPECT_EQ(story.options->story, 3);
 }
 
 TEST(CliOptions, BadArgumentsNameThemselves) {
@@ -74,7 +79,7 @@ TEST(CliOptions, BadArgumentsNameThemselves) {
         {{"--place", "London"}, "--place"},  // only with --screenshot
         {{"--screenshot", "a.png", "--story", "14"}, "--story"},
         {{"--screenshot", "a.png", "--story", "2.5"}, "--story"},
-        {{"--story", "3"}, "--story"},  // only with --screenshot
+        {{"--story", "-1"}, "--story"},
         {{"--caption"}, "--caption"},
     };
     for (const Case& c : cases) {
