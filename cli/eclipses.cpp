@@ -165,7 +165,7 @@ EclipseReport buildEclipses(const EclipseRequest& req) {
         row.entry = std::move(e);
         if (row.entry.lunar) row.moon = sky::localLunarCircumstances(*row.entry.lunar, req.lat, req.lon);
         else row.sun = sky::localSolarCircumstances(*row.entry.solar, req.lat, req.lon);
-        const double moment = row.sun ? row.sun->max.jdUT : row.entry.peakUT;
+        const double moment = sky::eclipseMomentAt(row.entry, req.lat, req.lon);
         try {
             row.biblical = sky::hebrewDate(req.rule, moment, req.lat, req.lon);
         } catch (const sky::SkyError&) {

@@ -51,7 +51,8 @@ std::string_view eclipseFeast(const BiblicalDate& d) {
 
 double eclipseMomentAt(const EclipseEntry& e, double lat, double lon) {
     if (e.solar)
-        if (const std::optional<LocalSolarEclipse> l = localSolarCircumstances(*e.solar, lat, lon)) return l->max.jdUT;
+        if (const std::optional<LocalSolarEclipse> l = localSolarCircumstances(*e.solar, lat, lon); l && l->seen)
+            return l->max.jdUT;
     return e.peakUT;
 }
 

@@ -139,7 +139,7 @@ SeenEclipse previousEclipseSeenFrom(double jdUT, double lat, double lon);
 // or a new moon (the weekly Sabbath is left out); empty for none.
 std::string_view eclipseFeast(const BiblicalDate& d);
 // The moment whose biblical day an eclipse belongs to at a place: greatest eclipse there for
-// a solar one that reaches it, else greatest eclipse.
+// a solar one seen there, else greatest eclipse.
 double eclipseMomentAt(const EclipseEntry& e, double lat, double lon);
 
 } // namespace sky
