@@ -14,7 +14,7 @@ namespace caelora {
 class EclipseCard : public QFrame {
     Q_OBJECT
 public:
-    static constexpr int WIDTH = 330;
+    static constexpr int WIDTH = 340;
     static constexpr int MARGIN = 12;
 
     explicit EclipseCard(QWidget* stage);

@@ -142,13 +142,13 @@ QString eclipseCardHtml(const EclipseRow& r, const OffsetAt& offset) {
     const QString body = r.sun || r.entry.solar ? "Sun" : "Moon";
     if (r.moon) {
         const sky::LocalLunarEclipse& l = *r.moon;
-        lines.push_back({"Enters the penumbra", l.p1});
-        if (l.u1) lines.push_back({"Enters the umbra", *l.u1});
+        lines.push_back({"Penumbra from", l.p1});
+        if (l.u1) lines.push_back({"Umbra from", *l.u1});
         if (l.u2) lines.push_back({"Total from", *l.u2});
         lines.push_back({"Greatest eclipse", l.peak});
         if (l.u3) lines.push_back({"Total until", *l.u3});
-        if (l.u4) lines.push_back({"Leaves the umbra", *l.u4});
-        lines.push_back({"Leaves the penumbra", l.p4});
+        if (l.u4) lines.push_back({"Umbra until", *l.u4});
+        lines.push_back({"Penumbra until", l.p4});
     } else if (r.sun) {
         const sky::LocalSolarEclipse& s = *r.sun;
         lines.push_back({"Begins", s.first});
@@ -161,8 +161,8 @@ QString eclipseCardHtml(const EclipseRow& r, const OffsetAt& offset) {
         h += "<table cellspacing=\"0\" cellpadding=\"1\"><tr><td style=\"color:#8f9ab8\"></td>"
              "<td style=\"color:#8f9ab8\">time&nbsp;&nbsp;</td><td style=\"color:#8f9ab8\">" + body + " altitude</td></tr>";
         for (const Line& l : lines) {
-            const QString alt = signedNum(std::round(l.m.altDeg), 0) + "°" + (l.m.up() ? "" : " (below the horizon)");
-            h += "<tr><td>" + esc(l.name) + "&nbsp;&nbsp;</td><td style=\"font-family:'IBM Plex Mono'\">" +
+            const QString alt = signedNum(std::round(l.m.altDeg), 0) + "°" + (l.m.up() ? "" : ", below the horizon");
+            h += "<tr><td nowrap>" + esc(l.name) + "&nbsp;&nbsp;</td><td nowrap style=\"font-family:'IBM Plex Mono'\">" +
                  localClock(l.m.jdUT, offset) + "&nbsp;&nbsp;</td><td>" + esc(alt) + "</td></tr>";
         }
         h += "</table>";
