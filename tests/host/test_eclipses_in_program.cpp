@@ -103,3 +103,41 @@ TEST(EclipsesInProgram, ARowGlidesToTheMaximumAndOpensTheCard) {
     EXPECT_TRUE(card->isVisible());
     EXPECT_TRUE(app.window().findChild<QLabel*>("ecltext")->text().contains("Partial lunar eclipse"));
 }
+
+// The appointed-times list marks the feast an eclipse falls on: in 2014 at Jerusalem the total
+// lunar eclipse of 15 April fell on Nisan 15, the first day of Unleavened Bread; the other
+// eclipses of the year fell on no feast.
+TEST(EclipsesInProgram, TheAppointedTimesMarkAFeastWithAnEclipse) {
+    QTemporaryDir dir;
+    {
+        QFile prefs(dir.filePath("velmora.json"));
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.write(R"({"velmora.calm":"0"})");
+    }
+    const Catalogue cat = loadEmbeddedCatalogue();
+    SkyApp app{cat, AppOptions{dir.path(), false}};
+    installFeatures(app, programFeatures());
+    app.start();
+    app.window().resize(1440, 900);
+    app.window().show();
+    sky::setMonthRule("observed");
+    ViewModel& vm = app.vm();
+    vm.setLatLon(31.78, 35.23);
+    vm.setJd(sky::jdFromCal(2014, 3, 20, 10));
+    vm.syncControls(true);
+    QTest::mouseClick(app.panel().section("timessec")->header(), Qt::LeftButton);
+    QStringList marked;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        marked.clear();
+        for (QLabel* l : app.window().findChildren<QLabel*>("upeclipse"))
+            for (QWidget* p = l->parentWidget(); p; p = p->parentWidget())
+                if (p->objectName() == "uprow") {
+                    marked << p->property("rowid").toString();
+                    break;
+                }
+        return !marked.isEmpty();
+    }, 3000));
+    EXPECT_EQ(marked, QStringList{"unleavened"});
+    const QLabel* mark = app.window().findChild<QLabel*>("upeclipse");
+    EXPECT_EQ(mark->toolTip(), "A total lunar eclipse falls on this day");
+}
