@@ -6,6 +6,8 @@
 #include "eclipses.h"
 #include "types.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace sky::detail {
@@ -60,6 +62,26 @@ std::optional<LocalLunarEclipse> lunarSeenWithin(double from, double to, double 
 // Golden-section search for the minimum of f on [a, b], to about a tenth of a second.
 template <class F>
 double minimise(F&& f, double a, double b);
+
+// The least distance of two bodies moving nearly in straight lines: its square is nearly a
+// parabola in time, so a few parabolas through three samples find it (to well under a second)
+// with a handful of evaluations; golden section on [a, b] where the samples say otherwise.
+// Also gives the parabola, dist^2 = least^2 + curvature (t - at)^2, to guess the contacts.
+struct Closest {
+    double at = 0;
+    double least2 = 0;     // square of the least distance
+    double curvature = 0;  // per day squared
+    // Where the distance equals r, on one side (-1 before, +1 after); nothing if never.
+    double guess(double r, int side) const {
+        const double d = r * r - least2;
+        return d > 0 && curvature > 0 ? at + side * std::sqrt(d / curvature) : at;
+    }
+};
+template <class F>
+Closest closest(F&& dist, double t0, double a, double b);
+// The root of f on [a, b] (f(a), f(b) of opposite sign), looked for first around `guess`.
+template <class F>
+double rootNear(F&& f, double guess, double a, double b);
 // The root of f on [a, b] where f(a) and f(b) differ in sign (Illinois false position).
 template <class F>
 double rootOf(F&& f, double a, double b);
@@ -112,6 +134,53 @@ double rootOf(F&& f, double a, double b) {
         if (fc == 0) return c;
     }
     return (a + b) / 2;
+}
+
+template <class F>
+Closest closest(F&& dist, double t0, double a, double b) {
+    double t = t0;
+    double h = 0.05;  // days
+    Closest c;
+    for (int i = 0; i < 3; ++i) {
+        const double dm = dist(t - h), d0 = dist(t), dp = dist(t + h);
+        const double gm = dm * dm, g0 = d0 * d0, gp = dp * dp;
+        const double curv = (gp - 2 * g0 + gm) / (h * h);
+        if (!(curv > 0)) break;
+        const double step = -(gp - gm) / (2 * h * curv);
+        const double next = t + step;
+        if (!(next > a && next < b)) break;
+        c.at = next;
+        c.curvature = curv;
+        c.least2 = g0 - curv * step * step;
+        if (i == 2 || std::fabs(step) < 0.01 * kSecondDays) {
+            const double d = dist(next);
+            c.least2 = d * d;
+            return c;
+        }
+        t = next;
+        h = std::clamp(std::fabs(step), 2 * kSecondDays, h / 10);
+    }
+    // Not a parabola here: the slow and sure way, the curvature from around the minimum.
+    c.at = minimise(dist, a, b);
+    const double h2 = 0.01;
+    const double dm = dist(c.at - h2), d0 = dist(c.at), dp = dist(c.at + h2);
+    c.least2 = d0 * d0;
+    c.curvature = std::max(0.0, (dp * dp - 2 * d0 * d0 + dm * dm) / (h2 * h2));
+    return c;
+}
+
+template <class F>
+double rootNear(F&& f, double guess, double a, double b) {
+    // A bracket of two minutes around the guess when it holds the root, else the whole one.
+    constexpr double kReach = 1.0 / 1440;
+    if (guess > a && guess < b) {
+        const double lo = std::max(a, guess - kReach), hi = std::min(b, guess + kReach);
+        const double flo = f(lo), fhi = f(hi);
+        if ((flo < 0) != (fhi < 0)) return rootOf(f, lo, hi);
+        if ((f(a) < 0) != (flo < 0)) return rootOf(f, a, lo);
+        return rootOf(f, hi, b);
+    }
+    return rootOf(f, a, b);
 }
 
 } // namespace sky::detail

@@ -9,7 +9,9 @@ enum class Phase { New, Full };
 
 struct Syzygy {
     double jdUT = 0;
-    double moonLatDeg = 0;  // the Moon's ecliptic latitude of date at jdUT
+    // The Moon's ecliptic latitude of date at jdUT; for a syzygy passed over unrefined, a value
+    // no larger in size than the true one (so that a test against a limit stays sound).
+    double moonLatDeg = 0;
 };
 
 class SyzygySteps {
@@ -19,12 +21,16 @@ public:
     // whose syzygy fell just before is not stepped over.
     SyzygySteps(double jdUT, Phase phase, bool forward);
     // Throws SkyError NONE_BEFORE_END / NONE_AFTER_START when the next one leaves the range.
-    Syzygy next();
+    // A syzygy whose Moon is surely farther than `latLimitDeg` from the ecliptic is passed on
+    // unrefined: its instant only estimated (to a few hours), its latitude a lower bound.
+    Syzygy next(double latLimitDeg);
 
 private:
     double cursor_;
     Phase phase_;
     bool forward_;
+    double last_ = 0;    // the last syzygy given (refined or estimated)
+    bool started_ = false;
 };
 
 // Throws "date out of range" for a NaN or an instant outside the searched range, and

@@ -63,7 +63,8 @@ bool mayReach(double conjUT, double lat, double lon) {
 std::optional<LocalSolarEclipse> localSolarCircumstances(const SolarEclipseEvent& e, double lat, double lon) {
     detail::checkPlace(lat, lon);
     const auto sep = [&](double t) { return discs(t, lat, lon).sepRad; };
-    const double tMax = detail::minimise(sep, e.peakUT - kLocalWindowDays, e.peakUT + kLocalWindowDays);
+    const detail::Closest c = detail::closest(sep, e.peakUT, e.peakUT - kLocalWindowDays, e.peakUT + kLocalWindowDays);
+    const double tMax = c.at;
     const DiscPair at = discs(tMax, lat, lon);
     if (at.sepRad >= at.sunRad + at.moonRad) return std::nullopt;
 
@@ -83,11 +84,12 @@ std::optional<LocalSolarEclipse> localSolarCircumstances(const SolarEclipseEvent
         const DiscPair d = discs(t, lat, lon);
         return d.sepRad - std::fabs(d.sunRad - d.moonRad);
     };
-    out.first = sunMoment(detail::rootOf(outer, tMax - kContactWindowDays, tMax), lat, lon);
-    out.last = sunMoment(detail::rootOf(outer, tMax, tMax + kContactWindowDays), lat, lon);
+    const double sum = at.sunRad + at.moonRad, diff = std::fabs(at.sunRad - at.moonRad);
+    out.first = sunMoment(detail::rootNear(outer, c.guess(sum, -1), tMax - kContactWindowDays, tMax), lat, lon);
+    out.last = sunMoment(detail::rootNear(outer, c.guess(sum, 1), tMax, tMax + kContactWindowDays), lat, lon);
     if (out.total || out.annular) {
-        out.secondContact = sunMoment(detail::rootOf(inner, out.first.jdUT, tMax), lat, lon);
-        out.thirdContact = sunMoment(detail::rootOf(inner, tMax, out.last.jdUT), lat, lon);
+        out.secondContact = sunMoment(detail::rootNear(inner, c.guess(diff, -1), out.first.jdUT, tMax), lat, lon);
+        out.thirdContact = sunMoment(detail::rootNear(inner, c.guess(diff, 1), tMax, out.last.jdUT), lat, lon);
     }
     out.seen = upWithin(out.first.jdUT, out.last.jdUT, {out.first, out.max, out.last},
                         [&](double t) { return discs(t, lat, lon).sunAltDeg; });
@@ -125,7 +127,7 @@ std::optional<LocalSolarEclipse> solarSeenWithin(double from, double to, double 
     for (;;) {
         Syzygy z;
         try {
-            z = steps.next();
+            z = steps.next(kSolarLatLimitDeg);
         } catch (const SkyError&) {
             return std::nullopt;  // off the range: the callers say which end
         }
@@ -148,7 +150,7 @@ std::optional<LocalLunarEclipse> lunarSeenWithin(double from, double to, double 
     for (;;) {
         Syzygy z;
         try {
-            z = steps.next();
+            z = steps.next(kLunarLatLimitDeg);
         } catch (const SkyError&) {
             return std::nullopt;  // off the range: the callers say which end
         }

@@ -24,20 +24,24 @@ constexpr double kPeakWindowDays = 0.15;
 
 EarthShadow shadowAt(double jdUT) { return detail::earthShadow(detail::sunMoonAt(jdUT)); }
 
-// The instant where sep - radius(shadow) crosses zero on one side of the peak.
+// The instant where sep - radius(shadow) crosses zero on one side of the peak, looked for
+// first where the parabola of the closest approach puts it.
 template <class Radius>
-double contact(double peak, bool before, Radius radius) {
+double contact(const detail::Closest& c, const EarthShadow& atPeak, bool before, Radius radius) {
     const auto f = [&](double t) {
         const EarthShadow s = shadowAt(t);
         return s.sepRad - radius(s);
     };
+    const double peak = c.at;
+    const double guess = c.guess(radius(atPeak), before ? -1 : 1);
     const double far = before ? peak - kContactWindowDays : peak + kContactWindowDays;
-    return before ? detail::rootOf(f, far, peak) : detail::rootOf(f, peak, far);
+    return before ? detail::rootNear(f, guess, far, peak) : detail::rootNear(f, guess, peak, far);
 }
 
 std::optional<LunarEclipseEvent> eclipseNear(double fullMoonUT) {
-    const double peak = detail::minimise([](double t) { return shadowAt(t).sepRad; },
-                                         fullMoonUT - kPeakWindowDays, fullMoonUT + kPeakWindowDays);
+    const detail::Closest c = detail::closest([](double t) { return shadowAt(t).sepRad; }, fullMoonUT,
+                                              fullMoonUT - kPeakWindowDays, fullMoonUT + kPeakWindowDays);
+    const double peak = c.at;
     const detail::SunMoonAt p = detail::sunMoonAt(peak);
     const EarthShadow s = detail::earthShadow(p);
     if (s.penumbralMag() <= 0) return std::nullopt;
@@ -55,15 +59,15 @@ std::optional<LunarEclipseEvent> eclipseNear(double fullMoonUT) {
     const auto penumbra = [](const EarthShadow& x) { return x.penumbraRad + x.moonRad; };
     const auto umbraOut = [](const EarthShadow& x) { return x.umbraRad + x.moonRad; };
     const auto umbraIn = [](const EarthShadow& x) { return x.umbraRad - x.moonRad; };
-    e.p1 = contact(peak, true, penumbra);
-    e.p4 = contact(peak, false, penumbra);
+    e.p1 = contact(c, s, true, penumbra);
+    e.p4 = contact(c, s, false, penumbra);
     if (e.umbralMag > 0) {
-        e.u1 = contact(peak, true, umbraOut);
-        e.u4 = contact(peak, false, umbraOut);
+        e.u1 = contact(c, s, true, umbraOut);
+        e.u4 = contact(c, s, false, umbraOut);
     }
     if (e.umbralMag >= 1) {
-        e.u2 = contact(peak, true, umbraIn);
-        e.u3 = contact(peak, false, umbraIn);
+        e.u2 = contact(c, s, true, umbraIn);
+        e.u3 = contact(c, s, false, umbraIn);
     }
     return e;
 }
@@ -71,7 +75,7 @@ std::optional<LunarEclipseEvent> eclipseNear(double fullMoonUT) {
 LunarEclipseEvent search(double jdUT, bool forward) {
     detail::SyzygySteps steps(jdUT, detail::Phase::Full, forward);
     for (;;) {
-        const detail::Syzygy z = steps.next();
+        const detail::Syzygy z = steps.next(kLunarLatLimitDeg);
         if (std::fabs(z.moonLatDeg) > kLunarLatLimitDeg) continue;
         const std::optional<LunarEclipseEvent> e = eclipseNear(z.jdUT);
         if (e && (forward ? e->peakUT > jdUT : e->peakUT < jdUT)) return *e;

@@ -66,8 +66,9 @@ void placeOf(const Vec3& g, double jdUT, SolarEclipseEvent& e) {
 }
 
 std::optional<SolarEclipseEvent> eclipseNear(double newMoonUT) {
-    const double peak = detail::minimise([](double t) { return norm(shadowAt(t).nearest); },
-                                         newMoonUT - kPeakWindowDays, newMoonUT + kPeakWindowDays);
+    const double peak = detail::closest([](double t) { return norm(shadowAt(t).nearest); }, newMoonUT,
+                                        newMoonUT - kPeakWindowDays, newMoonUT + kPeakWindowDays)
+                            .at;
     const MoonShadow s = shadowAt(peak);
     const double Re = ECLIPSE_EARTH_RADIUS_KM;
 
@@ -104,7 +105,7 @@ std::optional<SolarEclipseEvent> eclipseNear(double newMoonUT) {
 SolarEclipseEvent search(double jdUT, bool forward) {
     detail::SyzygySteps steps(jdUT, detail::Phase::New, forward);
     for (;;) {
-        const detail::Syzygy z = steps.next();
+        const detail::Syzygy z = steps.next(kSolarLatLimitDeg);
         if (std::fabs(z.moonLatDeg) > kSolarLatLimitDeg) continue;
         const std::optional<SolarEclipseEvent> e = eclipseNear(z.jdUT);
         if (e && (forward ? e->peakUT > jdUT : e->peakUT < jdUT)) return *e;

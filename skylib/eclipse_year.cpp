@@ -19,7 +19,7 @@ std::vector<EclipseEntry> eclipsesOfYear(int Y) {
         for (;;) {
             detail::Syzygy z;
             try {
-                z = steps.next();
+                z = steps.next(phase == detail::Phase::Full ? detail::kLunarLatLimitDeg : detail::kSolarLatLimitDeg);
             } catch (const SkyError&) {
                 break;  // the range ends within the year
             }
