@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace caelora {
 
@@ -371,7 +372,12 @@ void TimesPanel::markEclipses(double lat, double lon) {
     const int y0 = sky::calOfDay(rows_.front().day).Y, y1 = sky::calOfDay(rows_.back().day).Y;
     for (int Y = std::max(y0, -13000); Y <= std::min(y1, 12800); ++Y) {
         for (const sky::EclipseEntry& e : sky::eclipsesOfYear(Y)) {
-            const auto d = sky::hebrewDate(sky::currentMonthRule(), sky::eclipseMomentAt(e, lat, lon), lat, lon);
+            std::optional<sky::BiblicalDate> d;
+            try {
+                d = sky::hebrewDate(sky::currentMonthRule(), sky::eclipseMomentAt(e, lat, lon), lat, lon);
+            } catch (const sky::SkyError&) {
+                continue;  // before the rule's epoch: the list's own rows still stand
+            }
             if (!d) continue;
             const QString kind = e.solar ? q(sky::solarKindName(e.solar->kind)) + " solar eclipse"
                                          : q(sky::lunarKindName(e.lunar->kind)) + " lunar eclipse";
