@@ -84,6 +84,7 @@ SidePanel::SidePanel(QWidget* parent) : QScrollArea(parent) {
     sectionsAt({{"timecodesec", "Numbered Days", false},
                 {"storysec", "My Days", false},
                 {"timessec", "Appointed times", false},
+                {"eclipsesec", "Eclipses", false},
                 {"jumpsec", "Skies to Visit", false},
                 {"placesec", "Any Place", false},
                 {"datesec", "Any Time", false},

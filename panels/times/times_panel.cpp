@@ -7,6 +7,7 @@
 #include "panels/times/calendar_jumps.h"
 #include "sky/calendar_cards.h"
 #include "skylib/calendar.h"
+#include "skylib/eclipses.h"
 #include "skylib/events.h"
 #include "skylib/year_report.h"
 
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace caelora {
 
@@ -365,15 +367,38 @@ void TimesPanel::update() {
                           });
         rows_ = std::move(rows);
         evening_ = evening;
+        const auto marked = eclipseDays_;
+        markEclipses(s.lat, s.lon);
         stale_ = false;
         upnote_->setText(rows_.empty() ? QString()
                                        : q(sky::fmtYear(sky::calOfDay(rows_.front().day).Y)) + " · past dates greyed");
-        if (!same) renderUpcoming(dayChanged);
+        if (!same || marked != eclipseDays_) renderUpcoming(dayChanged);
     } catch (const sky::SkyError&) {
         upnote_->setText("not available for this date");
         // The old rows stay in view, but they belong to another year, rule or place.
         stale_ = true;
         listBody_->setEnabled(false);
+    }
+}
+
+void TimesPanel::markEclipses(double lat, double lon) {
+    eclipseDays_.clear();
+    if (rows_.empty()) return;
+    const int y0 = sky::calOfDay(rows_.front().day).Y, y1 = sky::calOfDay(rows_.back().day).Y;
+    for (int Y = std::max(y0, -13000); Y <= std::min(y1, 12800); ++Y) {
+        for (const sky::EclipseEntry& e : sky::eclipsesOfYear(Y)) {
+            std::optional<sky::BiblicalDate> d;
+            try {
+                d = sky::hebrewDate(sky::currentMonthRule(), sky::eclipseMomentAt(e, lat, lon), lat, lon);
+            } catch (const sky::SkyError&) {
+                continue;  // before the rule's epoch: the list's own rows still stand
+            }
+            if (!d) continue;
+            const QString kind = e.solar ? q(sky::solarKindName(e.solar->kind)) + " solar eclipse"
+                                         : q(sky::lunarKindName(e.lunar->kind)) + " lunar eclipse";
+            const QString text = e.solar ? QStringLiteral("☀ eclipse") : QStringLiteral("🌕 eclipse");
+            eclipseDays_[d->hebDay] = {text, "A " + kind + " falls on this day"};
+        }
     }
 }
 
@@ -444,6 +469,14 @@ TimesPanel::RowParts TimesPanel::buildRow(const sky::YearListRow& r, bool isNext
     auto* dist = new QLabel;
     dist->setObjectName("updist");
     smaller(dist);
+    if (const auto e = eclipseDays_.find(r.day); !church && e != eclipseDays_.end()) {
+        // An eclipse falls on this feast: its icon and kind, as the Eclipses section lists it.
+        auto* mark = new QLabel(e->second.first);
+        mark->setObjectName("upeclipse");
+        mark->setToolTip(e->second.second);
+        colour(mark, QColor(0xff, 0x9d, 0x7a));
+        top->addWidget(mark);
+    }
     top->addWidget(dist);
     v->addLayout(top);
 

@@ -90,6 +90,8 @@ private:
         int day = 0;
     };
     RowParts buildRow(const sky::YearListRow& r, bool isNext, bool open);
+    // The biblical days of the rows' years on which an eclipse falls, by civil day number.
+    void markEclipses(double lat, double lon);
     void styleRow(const RowParts& p, const sky::YearListRow& r, bool isNext) const;
 
     ViewModel& vm_;
@@ -111,6 +113,7 @@ private:
 
     std::vector<sky::YearListRow> rows_;  // UPITEMS
     std::map<std::string, bool> upOpen_;  // the viewer's own choices, by row id
+    std::map<int, std::pair<QString, QString>> eclipseDays_;  // mark and tooltip, by civil day
     QString upKey_;
     QTimer delay_, maxWait_;
     bool stale_ = false;  // the last update failed: the rows shown are old

@@ -87,7 +87,7 @@ TEST(Controls, PanelSectionsInOrderOnlyTheMapOpen) {
         ids << sec->objectName();
         EXPECT_EQ(sec->isOpen(), sec->objectName() == "mapsec") << sec->objectName().toStdString();
     }
-    EXPECT_EQ(ids, (QStringList{"mapsec", "timecodesec", "storysec", "timessec", "jumpsec", "placesec", "datesec",
+    EXPECT_EQ(ids, (QStringList{"mapsec", "timecodesec", "storysec", "timessec", "eclipsesec", "jumpsec", "placesec", "datesec",
                                 "waysec", "showsec"}));
     EXPECT_FALSE(s.find<QLabel>("viewnote")->isVisible());
     EXPECT_TRUE(s.find<QWidget>("slot_wheelrows")->isHidden());

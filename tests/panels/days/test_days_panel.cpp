@@ -334,6 +334,8 @@ TEST(MyDaysTest, ASearchedCityIn1850KeepsItsSunTime) {
     EXPECT_TRUE(place->text().startsWith("Jerusalem")) << place->text().toStdString();
     EXPECT_TRUE(f.named<QWidget>("stres-turn")->isHidden());
     f.named<QLineEdit>("stdate-turn")->setText("1850-06-01");
+    // The click lands where the button is on screen: the panel's pending layout first.
+    QCoreApplication::processEvents();
     QTest::mouseClick(f.named<QPushButton>("stsave-turn"), Qt::LeftButton);
     EXPECT_EQ(f.named<QLabel>("stnote-turn")->text(), "Saved.");
     const SavedMoment* m = f.app->services().find<SavedView>()->list().withRole(Role::turn);

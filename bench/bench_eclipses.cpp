@@ -1,0 +1,86 @@
+// Eclipses: a year's list (target 3 ms), the seen-from-here search across 1,000 years (300 ms:
+// every eclipse seen from Jerusalem in a millennium, one after another, which costs at least
+// what one search across a 1,000-year gap would), and opening the Eclipses section at a place
+// not asked before, its rows built as widgets (25 ms).
+#include "bench/bench_qt.h"
+#include "app/view_model.h"
+#include "panels/eclipses/eclipse_card.h"
+#include "panels/eclipses/eclipses_panel.h"
+#include "skylib/biblical.h"
+#include "skylib/calendar.h"
+#include "skylib/eclipses.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <benchmark/benchmark.h>
+
+using namespace caelora;
+
+namespace {
+
+const bool g_widgetsApp = (ensureBenchApp(), true);
+
+void BM_EclipsesOfYear(benchmark::State& st) {
+    int Y = 2000;
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(sky::eclipsesOfYear(Y));
+        Y = Y == 2099 ? 2000 : Y + 1;
+    }
+}
+BENCHMARK(BM_EclipsesOfYear)->Unit(benchmark::kMillisecond);
+
+void BM_SeenFromHereAcross1000Years(benchmark::State& st) {
+    const double from = sky::jdFromCal(1000, 1, 1), to = sky::jdFromCal(2000, 1, 1);
+    int found = 0;
+    for (auto _ : st) {
+        found = 0;
+        for (double t = from;;) {
+            const auto e = sky::eclipseSeenWithin(t, to, 31.78, 35.21);
+            if (!e) break;
+            ++found;
+            t = e->peakUT() + 1.0 / 1440;
+        }
+    }
+    st.counters["seen"] = found;
+}
+BENCHMARK(BM_SeenFromHereAcross1000Years)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+struct EclipsesBench {
+    ViewModel vm;
+    QWidget stage;
+    EclipseCard card{&stage};
+    EclipsesPanel panel{vm, card, nullptr};
+
+    EclipsesBench() {
+        sky::setMonthRule("observed");
+        vm.setJd(sky::jdFromCal(2024, 6, 1, 12));
+        panel.resize(300, 900);
+        panel.setAttribute(Qt::WA_DontShowOnScreen);
+    }
+};
+
+double g_lat = 25.0;
+double nextLat() {
+    g_lat += 0.01;
+    if (g_lat > 38) g_lat = 25.0;
+    return g_lat;
+}
+
+// Opening the section at a new place: the year's eclipses, their local circumstances, the
+// biblical year built for the place, and the rows laid out.
+void BM_OpenEclipsesSection(benchmark::State& st) {
+    static EclipsesBench b;
+    for (auto _ : st) {
+        st.PauseTiming();
+        b.panel.hide();
+        b.vm.setLatLon(nextLat(), 35.21);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        st.ResumeTiming();
+        b.panel.show();
+        QCoreApplication::sendPostedEvents();
+    }
+    st.counters["rows"] = static_cast<double>(b.panel.rows().size());
+}
+BENCHMARK(BM_OpenEclipsesSection)->Unit(benchmark::kMillisecond);
+
+} // namespace
