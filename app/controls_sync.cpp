@@ -44,6 +44,7 @@ void Controls::syncControls(bool force) {
     if (mayWrite(day_, force)) day_->setText(QString::number(d.day));
     if (!tslider_->isSliderDown()) setSlider(tslider_, d.minute);
     tlabel_->setText(QString::fromStdString(timeLabel(d.minute)));
+    if (mayWrite(time_, force) && time_->text() != tlabel_->text()) time_->setText(tlabel_->text());
 
     // Place and clock.
     if (mayWrite(place_, force) && place_->currentIndex() != static_cast<int>(vm_.placeIndex))

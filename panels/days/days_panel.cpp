@@ -1,5 +1,6 @@
 #include "panels/days/days_panel.h"
 
+#include "panels/days/date_overlay.h"
 #include "panels/days/hud_lines.h"
 #include "panels/days/my_days.h"
 
@@ -7,10 +8,12 @@
 #include "app/section.h"
 #include "app/side_panel.h"
 #include "app/sky_app.h"
+#include "app/sky_view.h"
 #include "app/view_model.h"
 #include "data/catalogue.h"
 #include "sky/ecliptic.h"
 #include "sky/frame.h"
+#include "sky/projection.h"
 #include "sky/state.h"
 #include "skylib/precession.h"
 
@@ -127,6 +130,11 @@ void DaysPanel::build() {
     hud_->setTextFormat(Qt::RichText);
     hud_->setWordWrap(true);
     panel.slot("hud")->addWidget(hud_);
+    dateOver_ = new DateOverlay(&app_.sky(), &panel, hud_);
+    dateOver_->bottomInset = [this] {
+        const ViewModel& vm = app_.vm();
+        return vm.layers().tape && vm.state().proj == Proj::camera ? static_cast<int>(TAPE_HEIGHT) : 0;
+    };
 
     QVBoxLayout* sec = panel.slot("timecodesec");
 
@@ -383,6 +391,7 @@ void DaysPanel::updateHud(const SkyFrame& fr) {
         if (cal->seasonLine) in.seasonLine = cal->seasonLine();
     }
     setTextIfChanged(hud_, hudHtml(in));
+    dateOver_->setMoment(in.local, in.hebrewLine);
     updateTcode(fr);
 }
 

@@ -32,6 +32,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -212,7 +213,7 @@ private:
     QComboBox *view_ = nullptr, *hold_ = nullptr, *hour_ = nullptr;
     QCheckBox *stars_ = nullptr, *reduce_ = nullptr;
     QWidget* ribbon_ = nullptr;
-    QHBoxLayout* ribbonLay_ = nullptr;
+    QLayout* ribbonLay_ = nullptr;  // a flow: the chips wrap in a narrow sky
     std::vector<QPushButton*> chips_;
     QPushButton* pill_ = nullptr;
     QFrame* caption_ = nullptr;

@@ -40,6 +40,7 @@ void installTimes(SkyApp& app) {
     f->jumps = new CalendarJumps(app.vm(), app.catalogue(), f);
     f->panel = new TimesPanel(app.vm(), app.catalogue(), app.services().need<VerseLinks>("Appointed times"), *f->jumps);
     app.panel().slot("timessec")->addWidget(f->panel);
+    if (auto* list = f->panel->findChild<QWidget*>("uplist")) app.panel().followHeight(list, 0.5, 220);
     f->card = new SeasonCard(&app.sky());
 
     QObject::connect(f->jumps, &CalendarJumps::failed, &app, &SkyApp::showStatus);
