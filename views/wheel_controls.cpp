@@ -17,19 +17,19 @@ namespace caelora {
 
 namespace {
 
-// A captioned row: the list beside its caption where both fit, under it in a narrow panel.
+// A captioned row: the list under its caption, so that its long choices have the panel's width.
 QWidget* row(QLayout* box, const char* id, const QString& caption, QWidget* field) {
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("row_") + QLatin1String(id));
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
     if (!caption.isEmpty()) {
         auto* l = new QLabel(caption);
         l->setBuddy(field);
-        w->setLayout(captionedRow(l, field));
-    } else {
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(field, 1);
+        v->addWidget(l);
     }
+    v->addWidget(field);
     box->addWidget(w);
     return w;
 }

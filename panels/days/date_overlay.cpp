@@ -43,8 +43,8 @@ bool dateBlockOutOfSight(const QScrollArea& area, const QWidget& block) {
     return !view->rect().contains(shown);
 }
 
-DateOverlay::DateOverlay(QWidget* sky, QScrollArea* panel, QWidget* block)
-    : QLabel(sky), panel_(panel), block_(block) {
+DateOverlay::DateOverlay(QWidget* sky, QScrollArea* panel, QWidget* block, QWidget* anchor)
+    : QLabel(sky), panel_(panel), block_(block), anchor_(anchor) {
     setObjectName("dateover");
     setTextFormat(Qt::RichText);
     setAttribute(Qt::WA_TransparentForMouseEvents);  // the sky under it still takes the pointer
@@ -80,8 +80,13 @@ void DateOverlay::place() {
         size_ = one.width() > room ? QSize(room, heightForWidth(room)) : one;
         placedFor_ = key;
     }
+    // Right-aligned with the time of the transport bar under the sky, or with the sky's corner.
+    int right = sky->width() - MARGIN;
+    if (anchor_ && anchor_->isVisible())
+        right = sky->mapFromGlobal(anchor_->mapToGlobal(QPoint(anchor_->width(), 0))).x();
+    const int x = std::clamp(right - size_.width(), MARGIN, std::max(MARGIN, sky->width() - size_.width() - MARGIN));
     const int bottom = sky->height() - (bottomInset ? bottomInset() : 0) - MARGIN;
-    setGeometry(MARGIN, bottom - size_.height(), size_.width(), size_.height());
+    setGeometry(x, bottom - size_.height(), size_.width(), size_.height());
     raise();
 }
 

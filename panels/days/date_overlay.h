@@ -1,6 +1,6 @@
 // The date over the sky (`dateover`): while the panel is hidden or its date block is scrolled
-// out of sight, the date in the calendar in force and the biblical date stay readable in the
-// sky's lower left corner, beside the transport bar's time.
+// out of sight, the date in the calendar in force and the biblical date stay readable at the
+// foot of the sky, over the transport bar's time.
 #pragma once
 
 #include "panels/days/hud_lines.h"
@@ -24,15 +24,16 @@ bool dateBlockOutOfSight(const QScrollArea& area, const QWidget& block);
 
 class DateOverlay : public QLabel {
 public:
-    // A child of `sky`, shown while `block` in `panel` is out of sight.
-    DateOverlay(QWidget* sky, QScrollArea* panel, QWidget* block);
+    // A child of `sky`, shown while `block` in `panel` is out of sight, its right edge under
+    // that of `anchor` (the time under the sky) while that is shown.
+    DateOverlay(QWidget* sky, QScrollArea* panel, QWidget* block, QWidget* anchor);
 
     // The moment shown (each drawing pass); the text is set only when it changes.
     void setMoment(const LocalMinute& m, const QString& hebrewLine);
     // Shows or hides it as the date block's sight asks, and keeps it in its corner.
     void refresh();
 
-    // The height at the sky's foot that another drawing needs (the compass tape).
+    // The height at the sky's foot that another overlay takes (the story's caption).
     std::function<int()> bottomInset;
 
 protected:
@@ -43,6 +44,7 @@ private:
 
     QPointer<QScrollArea> panel_;
     QPointer<QWidget> block_;
+    QPointer<QWidget> anchor_;
     QSize placedFor_;  // the room and the text the size was measured for
     QSize size_;
 };

@@ -6,6 +6,7 @@
 
 #include "app/calm_store.h"
 #include "app/section.h"
+#include "app/main_window.h"
 #include "app/side_panel.h"
 #include "app/sky_app.h"
 #include "app/sky_view.h"
@@ -13,7 +14,6 @@
 #include "data/catalogue.h"
 #include "sky/ecliptic.h"
 #include "sky/frame.h"
-#include "sky/projection.h"
 #include "sky/state.h"
 #include "skylib/precession.h"
 
@@ -130,10 +130,11 @@ void DaysPanel::build() {
     hud_->setTextFormat(Qt::RichText);
     hud_->setWordWrap(true);
     panel.slot("hud")->addWidget(hud_);
-    dateOver_ = new DateOverlay(&app_.sky(), &panel, hud_);
-    dateOver_->bottomInset = [this] {
-        const ViewModel& vm = app_.vm();
-        return vm.layers().tape && vm.state().proj == Proj::camera ? static_cast<int>(TAPE_HEIGHT) : 0;
+    SkyView& sky = app_.sky();
+    dateOver_ = new DateOverlay(&sky, &panel, hud_, app_.window().findChild<QWidget*>("tlabel"));
+    dateOver_->bottomInset = [&sky] {
+        const auto* caption = sky.findChild<QWidget*>("caption", Qt::FindDirectChildrenOnly);
+        return caption && caption->isVisible() ? caption->height() : 0;
     };
 
     QVBoxLayout* sec = panel.slot("timecodesec");

@@ -79,6 +79,7 @@ struct StoryState {
     double pinT = 0;          // ms
     int snap = 0;
     double capH = 0;
+    double ribbonH = 0;       // the chapter strip's foot, from the sky's top
     bool vOpen = false, bOpen = false, rOpen = false, vAll = false;
 };
 

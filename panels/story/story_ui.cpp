@@ -345,6 +345,7 @@ void StoryMode::placeOverlays() {
     // The chapter strip on one row where the sky is wide enough, on two or more where it is not.
     const int rw = std::min(ribbon_->sizeHint().width(), std::max(120, W - 12));
     ribbon_->setGeometry(std::max(0, (W - rw) / 2), 6, rw, ribbonLay_->heightForWidth(rw));
+    S_.ribbonH = ribbon_->isHidden() ? 0 : ribbon_->geometry().bottom() + 1;
     pill_->adjustSize();
     pill_->move(std::max(0, (W - pill_->width()) / 2), ribbon_->height() + 12);
     const int top = ribbon_->height() + 12;
@@ -382,6 +383,7 @@ void StoryMode::enterLayout(bool on) {
         for (QWidget* w : std::initializer_list<QWidget*>{bar_, ribbon_, caption_, pill_, tabs_, vdrawer_, bdrawer_, rdrawer_})
             w->hide();
         S_.capH = 0;
+        S_.ribbonH = 0;
         pillTimer_.stop();
     }
 }
