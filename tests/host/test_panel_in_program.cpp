@@ -86,6 +86,14 @@ struct Program {
     // Lets the layouts settle and the frame loop draw.
     void settle() { QTest::qWait(60); }
 
+    // A moment set from outside, as a jump sets it: the fields shown anew and the loop woken.
+    void goTo(int Y, int M, int D, double hours) {
+        app->vm().setLocal(Y, M, D, hours);
+        app->vm().syncControls(true);
+        app->loop().wake();
+        settle();
+    }
+
     // Whether `w` lies wholly inside the panel's visible part.
     bool inView(QWidget* w) {
         QWidget* view = panel().viewport();
@@ -180,8 +188,7 @@ TEST(PanelInProgram, TheDateStaysOnTheSkyWhileTheDateBlockIsOutOfSight) {
         {-1, 6, 17, "17 Jun 2 BC", "Julian calendar"},
     };
     for (const Moment& m : moments) {
-        vm.setLocal(m.Y, m.M, m.D, 21);
-        p.settle();
+        p.goTo(m.Y, m.M, m.D, 21);
         // Hidden by its key, then scrolled out of sight.
         p.sky()->setFocus();
         QTest::keyClick(p.sky(), Qt::Key_H);
@@ -211,8 +218,7 @@ TEST(PanelInProgram, ATypedTimeSetsThatHourOnTheSameDay) {
     auto* time = p.find<QLineEdit>("time");
     ASSERT_TRUE(time);
     for (const int Y : {2026, -1}) {
-        vm.setLocal(Y, 6, 17, 9.25);
-        p.settle();
+        p.goTo(Y, 6, 17, 9.25);
         EXPECT_EQ(time->text(), "09:15");
         QTest::mouseClick(time, Qt::LeftButton);
         time->selectAll();
@@ -247,6 +253,7 @@ TEST(PanelInProgram, PanelsKeepTheirTextWholeAndInViewAtBothSizes) {
         // Ways of Looking in the Wheel: the panel keeps its width.
         p.open("waysec");
         vm.setProj(Proj::wheel);
+        p.app->loop().wake();
         p.settle();
         EXPECT_EQ(p.panel().horizontalScrollBar()->maximum(), 0);
         EXPECT_LE(p.panel().widget()->width(), p.panel().viewport()->width());
@@ -254,12 +261,11 @@ TEST(PanelInProgram, PanelsKeepTheirTextWholeAndInViewAtBothSizes) {
 
         // The year and the time show every digit.
         p.open("datesec");
-        vm.setLocal(-13000, 1, 1, 23.5);
-        p.settle();
+        p.goTo(-13000, 1, 1, 23.5);
         EXPECT_EQ(p.find<QLineEdit>("year")->text(), "13001");
         EXPECT_TRUE(fits(p.find<QLineEdit>("year")));
         EXPECT_TRUE(fits(p.find<QLineEdit>("time")));
-        vm.setLocal(2026, 3, 14, 12);
+        p.goTo(2026, 3, 14, 12);
 
         // The appointed times: the counting list shows its choice whole, the list grows with the window.
         p.open("timessec");
@@ -279,7 +285,7 @@ TEST(PanelInProgram, PanelsKeepTheirTextWholeAndInViewAtBothSizes) {
         QTest::keyClick(p.sky(), Qt::Key_F, Qt::ControlModifier);
         ASSERT_TRUE(field->hasFocus());
         EXPECT_TRUE(QTest::qWaitFor([&] { return p.inView(field); }, 1000));
-        QTest::keyClicks(field, "Saturn");
+        QTest::keyClicks(field, "Acrux");  // it never rises at Orlando: the answer is a note
         p.scroll().setValue(p.scroll().maximum());
         QTest::keyClick(field, Qt::Key_Return);
         auto* note = p.find<QLabel>("findnote");
