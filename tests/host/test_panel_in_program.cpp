@@ -289,7 +289,7 @@ TEST(PanelInProgram, PanelsKeepTheirTextWholeAndInViewAtBothSizes) {
         p.scroll().setValue(p.scroll().maximum());
         QTest::keyClick(field, Qt::Key_Return);
         auto* note = p.find<QLabel>("findnote");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return note->isVisible() && p.inView(note); }, 1000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return note->isVisible() && p.inView(note) && p.inView(field); }, 1000))
             << note->text().toStdString();
 
         // The story from a panel scrolled to its foot: Prev and Next in view, every chapter on the strip.
