@@ -2,6 +2,7 @@
 
 #include "sky/date_inputs.h"
 #include "sky/utc_offset.h"
+#include "app/fitted_field.h"
 #include "app/flow_layout.h"
 #include "app/side_panel.h"
 #include "app/view_model.h"
@@ -54,13 +55,7 @@ QLabel* caption(const QString& text, QWidget* buddy) {
 }
 
 // A list that takes the rest of its row.
-QComboBox* growing(QComboBox* box) {
-    box->setSizePolicy(QSizePolicy::Expanding, box->sizePolicy().verticalPolicy());
-    // The panel's narrowest column sets the width, not the longest choice (its list shows it whole).
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(12);
-    return box;
-}
+QComboBox* growing(QComboBox* box) { return narrowList(box); }
 
 QSlider* slider(const char* id, int lo, int hi) {
     auto* s = named(new QSlider(Qt::Horizontal), id);
@@ -181,18 +176,25 @@ void Controls::buildDate(SidePanel& panel) {
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     auto* row = new FlowLayout;
-    year_ = named(new QLineEdit, "year");
+    year_ = named(new FittedField("00000"), "year");
     year_->setValidator(new QIntValidator(1, 13201, year_));
     era_ = named(new QComboBox, "era");
     era_->addItems({"BC", "AD"});
-    day_ = named(new QLineEdit, "day");
-    day_->setMaximumWidth(48);
+    day_ = named(new FittedField("00"), "day");
     month_ = named(new QComboBox, "month");
     for (const char* m : MONTHS) month_->addItem(m);
+    time_ = named(new FittedField("00:00"), "time");
+    time_->setMaxLength(5);
+    time_->setToolTip("The local time as shown, hours and minutes (21:30); Enter sets it on the same day");
     row->addWidget(flowGroup({caption("Year", year_), year_, era_}));
     row->addWidget(flowGroup({caption("Day", day_), day_}));
     row->addWidget(flowGroup({caption("Month", month_), month_}));
+    row->addWidget(flowGroup({caption("Time", time_), time_}));
     v->addLayout(row);
+    dateNote_ = named(new QLabel, "datenote");
+    dateNote_->setWordWrap(true);
+    dateNote_->hide();
+    v->addWidget(dateNote_);
     yslider_ = slider("yslider", -13000, 12800);
     v->addWidget(yslider_);
     auto* ends = new QHBoxLayout;
@@ -214,6 +216,24 @@ void Controls::buildDate(SidePanel& panel) {
     connect(day_, &QLineEdit::editingFinished, this, commit);
     connect(era_, &QComboBox::activated, this, commit);
     connect(month_, &QComboBox::activated, this, commit);
+    connect(time_, &QLineEdit::editingFinished, this, [this] {
+        if (syncing_) return;
+        const std::optional<int> minute = parseTimeOfDay(time_->text().toStdString());
+        if (!minute) {
+            // Nothing typed is applied: the note says why and the field shows the time in force.
+            dateNote_->setText(QStringLiteral("The time must look like 21:30 (hours 0 to 23, minutes 0 to 59); it stays ") +
+                               tlabel_->text() + ".");
+            dateNote_->show();
+            vm_.syncControls(true);
+            return;
+        }
+        dateNote_->hide();
+        syncing_ = true;
+        tslider_->setValue(*minute);  // the minute the date fields are read with
+        syncing_ = false;
+        readDateFields();
+        vm_.syncControls(true);
+    });
     connect(yslider_, &QSlider::valueChanged, this, [this](int y) {
         if (syncing_) return;
         syncing_ = true;

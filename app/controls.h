@@ -66,6 +66,8 @@ private:
     QComboBox* era_ = nullptr;
     QLineEdit* day_ = nullptr;
     QComboBox* month_ = nullptr;
+    QLineEdit* time_ = nullptr;   // hours and minutes, local time as shown
+    QLabel* dateNote_ = nullptr;  // why a typed time was not taken
     QSlider* yslider_ = nullptr;
     QLabel* ylab_ = nullptr;
 

@@ -46,6 +46,7 @@ void Controls::syncControls(bool force) {
     tlabel_->setText(QString::fromStdString(timeLabel(d.minute)));
     rangenote_->setText(vm_.rangeNote());
     rangenote_->setVisible(!vm_.rangeNote().isEmpty());
+    if (mayWrite(time_, force) && time_->text() != tlabel_->text()) time_->setText(tlabel_->text());
 
     // Place and clock.
     if (mayWrite(place_, force) && place_->currentIndex() != static_cast<int>(vm_.placeIndex))

@@ -70,6 +70,29 @@ std::string timeLabel(int minute) {
     return buf;
 }
 
+std::optional<int> parseTimeOfDay(std::string_view text) {
+    text = trim(text);
+    std::string_view hh = text, mm;
+    if (const std::size_t sep = text.find_first_of(":."); sep != std::string_view::npos) {
+        hh = text.substr(0, sep);
+        mm = text.substr(sep + 1);
+        if (mm.size() != 2) return std::nullopt;
+    } else if (text.size() > 2) {
+        // "2130", "930": the last two digits are the minutes.
+        hh = text.substr(0, text.size() - 2);
+        mm = text.substr(text.size() - 2);
+    }
+    const auto whole = [](std::string_view s, int& out) {
+        if (s.empty() || s.size() > 2) return false;
+        const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+        return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    };
+    int h = 0, m = 0;
+    if (!whole(hh, h) || (!mm.empty() && !whole(mm, m))) return std::nullopt;
+    if (h < 0 || h > 23 || m < 0 || m > 59) return std::nullopt;
+    return h * 60 + m;
+}
+
 std::string_view darknessLabel(double lim) {
     if (lim < 4.0) return "bright city";
     if (lim < 5.2) return "city";

@@ -4,6 +4,7 @@
 
 #include "skylib/types.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,10 @@ DateShown showDate(const sky::CivilDate& c);
 
 // "HH:MM" of a minute of the day.
 std::string timeLabel(int minute);
+
+// A time of day typed as hours and minutes ("21:30", "9:05", "21.30", "2130", "21"): the
+// minute of the day, or nothing for text that is not a time on a 24-hour clock.
+std::optional<int> parseTimeOfDay(std::string_view text);
 
 // A typed number; empty or non-numeric text reads as 0.
 double parseNumberOr0(std::string_view text);

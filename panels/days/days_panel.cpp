@@ -1,12 +1,15 @@
 #include "panels/days/days_panel.h"
 
+#include "panels/days/date_overlay.h"
 #include "panels/days/hud_lines.h"
 #include "panels/days/my_days.h"
 
 #include "app/calm_store.h"
 #include "app/section.h"
+#include "app/main_window.h"
 #include "app/side_panel.h"
 #include "app/sky_app.h"
+#include "app/sky_view.h"
 #include "app/view_model.h"
 #include "data/catalogue.h"
 #include "sky/ecliptic.h"
@@ -138,6 +141,12 @@ void DaysPanel::build() {
         if (const CalendarLines* cal = app_.services().find<CalendarLines>(); cal && cal->openSeasonCard)
             cal->openSeasonCard();
     });
+    SkyView& sky = app_.sky();
+    dateOver_ = new DateOverlay(&sky, &panel, hud_, app_.window().findChild<QWidget*>("tlabel"));
+    dateOver_->bottomInset = [&sky] {
+        const auto* caption = sky.findChild<QWidget*>("caption", Qt::FindDirectChildrenOnly);
+        return caption && caption->isVisible() ? caption->height() : 0;
+    };
 
     QVBoxLayout* sec = panel.slot("timecodesec");
 
@@ -401,6 +410,7 @@ void DaysPanel::updateHud(const SkyFrame& fr) {
         if (cal->seasonLine) in.seasonLine = cal->seasonLine();
     }
     setTextIfChanged(hud_, hudHtml(in));
+    dateOver_->setMoment(in.local, in.hebrewLine);
     updateTcode(fr);
 }
 

@@ -137,6 +137,10 @@ void FindPanel::choose(const FindHit& hit) {
     const FindAim aim = findAim(hit.target, name, cat_, fr, buffers_, vm_.state());
     note_->setText(QString::fromStdString(aim.note));
     note_->setVisible(!aim.note.empty());
+    // The answer is read under its field, not below the panel's edge: the note comes into view,
+    // then the field above it.
+    SidePanel::reveal(note_);
+    SidePanel::reveal(field_);
     if (!aim.up) return;  // never turn underground
     const double az = aim.az, alt = std::clamp(aim.alt, 0.0, 90.0);
     auto turn = [this, az, alt] {

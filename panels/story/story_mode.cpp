@@ -432,6 +432,7 @@ void installStory(SkyApp& app) {
         StoryCover c;
         c.inChapter = s.active && s.step >= 1 && s.step <= 12;
         c.captionH = s.active ? s.capH : 0;
+        c.topH = s.active ? s.ribbonH : 0;
         c.drawerOpen = c.inChapter && s.rOpen;
         return c;
     };

@@ -32,6 +32,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -79,6 +80,7 @@ struct StoryState {
     double pinT = 0;          // ms
     int snap = 0;
     double capH = 0;
+    double ribbonH = 0;       // the chapter strip's foot, from the sky's top
     bool vOpen = false, bOpen = false, rOpen = false, vAll = false;
 };
 
@@ -218,7 +220,7 @@ private:
     QComboBox *view_ = nullptr, *hold_ = nullptr, *hour_ = nullptr;
     QCheckBox *stars_ = nullptr, *reduce_ = nullptr;
     QWidget* ribbon_ = nullptr;
-    QHBoxLayout* ribbonLay_ = nullptr;
+    QLayout* ribbonLay_ = nullptr;  // a flow: the chips wrap in a narrow sky
     std::vector<QPushButton*> chips_;
     QPushButton* pill_ = nullptr;
     QFrame* caption_ = nullptr;

@@ -48,6 +48,7 @@ void installTimes(SkyApp& app) {
     if (const auto rule = store.get(MONTH_RULE_KEY); rule && sky::monthRuleNamed(*rule)) sky::setMonthRule(*rule);
     QObject::connect(f->panel, &TimesPanel::ruleChosen, f,
                      [&store](const QString& rule) { store.set(MONTH_RULE_KEY, rule.toStdString()); });
+    if (auto* list = f->panel->findChild<QWidget*>("uplist")) app.panel().followHeight(list, 0.5, 220);
     f->card = new SeasonCard(&app.sky());
 
     QObject::connect(f->jumps, &CalendarJumps::failed, &app, &SkyApp::showStatus);

@@ -218,7 +218,9 @@ TimesPanel::TimesPanel(ViewModel& vm, const Catalogue& cat, VerseLinks& links, C
     lay->addWidget(exportNote_);
 
     lay->addWidget(label("upopts", "Options", "color:#e8ecf8;font-weight:600;margin-top:6px;"));
-    auto* ruleRow = new QHBoxLayout;
+    // The list under its caption, so that it has the panel's whole width for its longer choices.
+    auto* ruleRow = new QVBoxLayout;
+    ruleRow->setSpacing(2);
     auto* ruleLabel = label("mrulelabel", "Counting months");
     ruleLabel->setWordWrap(false);
     ruleRow->addWidget(ruleLabel);
@@ -241,7 +243,7 @@ TimesPanel::TimesPanel(ViewModel& vm, const Catalogue& cat, VerseLinks& links, C
     }
     mrule_->setModel(model);
     mrule_->setCurrentIndex(mrule_->findData("observed", Qt::UserRole));
-    ruleRow->addWidget(mrule_, 1);
+    ruleRow->addWidget(mrule_);
     lay->addLayout(ruleRow);
     mnote_ = label("mnote", RULES[0].note, "color:#8f9ab8;font-size:12px;");
     lay->addWidget(mnote_);

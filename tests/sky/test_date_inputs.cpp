@@ -78,3 +78,21 @@ TEST(DateInputs, TypedNumbersAndDarknessLabels) {
     EXPECT_EQ(darknessLabel(5.2), "countryside");
     EXPECT_EQ(darknessLabel(6.0), "dark site");
 }
+
+TEST(DateInputs, TypedTimeOfDay) {
+    struct Case {
+        const char* text;
+        int want;  // minute of the day; -1 for text that is not a time
+    };
+    const Case cases[] = {
+        {"21:30", 21 * 60 + 30}, {" 9:05 ", 9 * 60 + 5}, {"00:00", 0}, {"23:59", 1439},
+        {"21.30", 21 * 60 + 30}, {"2130", 21 * 60 + 30}, {"930", 9 * 60 + 30}, {"21", 21 * 60},
+        {"24:00", -1}, {"12:60", -1}, {"12:5", -1}, {"12:345", -1}, {"-1:30", -1},
+        {"", -1}, {":", -1}, {"ab:cd", -1}, {"21:30pm", -1}, {"12345", -1},
+    };
+    for (const Case& c : cases) {
+        const std::optional<int> got = parseTimeOfDay(c.text);
+        if (c.want < 0) EXPECT_FALSE(got) << '"' << c.text << '"';
+        else EXPECT_EQ(got.value_or(-1), c.want) << '"' << c.text << '"';
+    }
+}
