@@ -22,10 +22,6 @@ using namespace caelora;
 
 namespace {
 
-// The widgets need a QApplication, made before any benchmark runs: the other programs' own
-// set-up then finds it and uses it.
-const bool g_widgetsApp = (ensureBenchApp(), true);
-
 struct TimesBench {
     Catalogue cat = loadEmbeddedCatalogue();
     ViewModel vm;
@@ -53,10 +49,7 @@ struct TimesBench {
     }
 };
 
-TimesBench& bench() {
-    static TimesBench b;
-    return b;
-}
+TimesBench& bench() { return benchObject<TimesBench>(); }
 
 // Places never asked before: a step of 0.01° in latitude around Jerusalem's.
 double g_lat = 25.0;
