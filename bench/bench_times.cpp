@@ -103,7 +103,7 @@ void BM_TimesPanelUpdateWarmNewDay(benchmark::State& st) {
 }
 BENCHMARK(BM_TimesPanelUpdateWarmNewDay)->Unit(benchmark::kMillisecond);
 
-// A new day that moves the Sabbath row (once a week): every row is built again and the list scrolls.
+// A new day that moves the Sabbath row (once a week): its row moves in place and the list scrolls.
 void BM_TimesPanelUpdateWarmRebuild(benchmark::State& st) {
     TimesBench& b = bench();
     b.vm.setLatLon(31.78, 35.21);

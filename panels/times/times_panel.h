@@ -87,6 +87,8 @@ private:
         int day = 0;
     };
     RowParts buildRow(const sky::YearListRow& r, bool isNext, bool open);
+    // The row's day: its date line and where it jumps.
+    void setRowDay(RowParts& p, const sky::YearListRow& r);
     static void styleRow(const RowParts& p, const sky::YearListRow& r, bool isNext);
 
     ViewModel& vm_;
@@ -112,6 +114,7 @@ private:
     bool stale_ = false;  // the last update failed: the rows shown are old
     std::vector<RowParts> shown_;
     bool rebuild_ = false;  // the next render builds every row (the translation changed)
+    bool settingOpen_ = false;  // the list opens or closes a row's verses: not the viewer's choice
 };
 
 } // namespace caelora
