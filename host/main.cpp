@@ -39,9 +39,6 @@ int runFailed(const std::string& what) {
 int runProgram(GuardedApplication& app, const CliOptions& opts, const Catalogue& cat, CommandRegistry& commands) {
     const bool shot = opts.mode == CliOptions::Mode::screenshot;
     const bool headless = shot || opts.mode == CliOptions::Mode::listIds;
-    loadFonts();
-    startupMark("fonts");
-
     SkyApp sky(cat, AppOptions{opts.settingsDir, headless});
     startupMark("window, panel and controls");
     sky.hostCommand = [&commands](const std::string& name, const QByteArray& body,
@@ -112,6 +109,10 @@ int main(int argc, char** argv) {
     }
     if (early.offscreen) qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    // The catalogue is read on its own thread while Qt starts and the fonts load.
+    std::optional<Catalogue> cat;
+    ContextThread catalogueThread([&cat] { cat.emplace(loadEmbeddedCatalogue()); });
+
     // Qt takes its own arguments (-platform, -style, -stylesheet, ...); ours are what is left.
     GuardedApplication app(argc, argv);
     startupMark("Qt start");
@@ -132,8 +133,10 @@ int main(int argc, char** argv) {
     CommandRegistry commands;
     registerHostCommands(commands);
 
-    std::optional<Catalogue> cat;
-    const ThreadOutcome built = runOnContextThread([&cat] { cat.emplace(loadEmbeddedCatalogue()); });
+    loadFonts();
+    startupMark("fonts");
+
+    const ThreadOutcome built = catalogueThread.join();
     if (built.kind == ThreadOutcome::Kind::threadFailed) {
         std::fprintf(stderr, "unable to create thread with 8MiB stack: %s\n", built.detail.c_str());
         return EXIT_HOST_FAILURE;
@@ -144,7 +147,7 @@ int main(int argc, char** argv) {
         return EXIT_HOST_FAILURE;
     }
 
-    startupMark("catalogue");
+    startupMark("catalogue (the rest of its reading)");
     try {
         return runProgram(app, opts, *cat, commands);
     } catch (const std::exception& e) {

@@ -5,6 +5,8 @@
 #include "app/feature_links.h"
 #include "app/main_window.h"
 #include "app/note_card.h"
+#include "app/section.h"
+#include "app/side_panel.h"
 #include "app/sky_app.h"
 #include "app/view_model.h"
 #include "data/catalogue.h"
@@ -14,6 +16,7 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace caelora;
@@ -29,6 +32,7 @@ TEST(TimesInProgram, AnAnchorRowOpensItsPassoverCard) {
     app.vm().setReduceMotion(true);
     sky::setMonthRule("observed");
 
+    QTest::mouseClick(app.panel().section("jumpsec")->header(), Qt::LeftButton);  // its rows are built as it opens
     auto* row = app.window().findChild<QWidget*>("row_a0");
     ASSERT_NE(row, nullptr);
     row->setFocus();
