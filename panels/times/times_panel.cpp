@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace caelora {
 
@@ -297,7 +298,8 @@ TimesPanel::~TimesPanel() = default;
 
 void TimesPanel::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    runPendingUpdate();
+    if (std::exchange(hiddenUpdate_, false)) update();
+    else runPendingUpdate();
 }
 
 // The rule is the engine's one setting: the choice shows the rule in force.
@@ -338,6 +340,11 @@ void TimesPanel::runPendingUpdate() {
 void TimesPanel::update() {
     delay_.stop();
     maxWait_.stop();
+    // A closed section builds no year and no rows: it does when it opens.
+    if (!isVisible()) {
+        hiddenUpdate_ = true;
+        return;
+    }
     const QString k = key();
     const bool dayChanged = k.section('|', 0, 0) != upKey_.section('|', 0, 0);
     upKey_ = k;

@@ -3,7 +3,7 @@
 // the heads-up display (`hebon`, `seaon`), the export of the year to a calendar file, and the
 // season card over the sky. The list follows the clock, the place and the rule, recomputed at
 // most once per local mean hour, 150 ms after the change that caused it (1 s at the most while
-// the change goes on).
+// the change goes on), and only while the section is open.
 #pragma once
 
 #include "app/feature_links.h"
@@ -114,6 +114,7 @@ private:
     bool stale_ = false;  // the last update failed: the rows shown are old
     std::vector<RowParts> shown_;
     bool rebuild_ = false;  // the next render builds every row (the translation changed)
+    bool hiddenUpdate_ = false;  // an update came while the section was closed
     bool settingOpen_ = false;  // the list opens or closes a row's verses: not the viewer's choice
 };
 

@@ -11,6 +11,7 @@
 #include "data/catalogue.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,10 +22,17 @@ using namespace caelora;
 
 namespace {
 
+// A settings folder of a returning user: the full page, every section offered.
+QString fullPage(const QTemporaryDir& dir) {
+    QFile f(dir.filePath("velmora.json"));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(R"({"velmora.calm":"0"})") > 0);
+    return dir.path();
+}
+
 struct Program {
     QTemporaryDir dir;
     Catalogue cat = loadEmbeddedCatalogue();
-    SkyApp app{cat, AppOptions{dir.path(), true}};
+    SkyApp app{cat, AppOptions{fullPage(dir), true}};
     Program() {
         installFeatures(app, programFeatures());
         app.start();
@@ -38,11 +46,11 @@ struct Program {
 
 } // namespace
 
-TEST(LazySections, SkiesToVisitBuildsItsRowsWhenFirstOpened) {
+TEST(LazySections, SkiesToVisitAndTheAppointedTimesBuildTheirRowsWhenFirstOpened) {
     Program p;
     p.app.window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.app.window()));
-    QTest::qWait(50);  // the first frames
+    QTest::qWait(300);  // the first frames, and the appointed times' delayed update
     EXPECT_TRUE(p.sceneRows().isEmpty()) << "built before the section was opened";
 
     QTest::mouseClick(p.app.panel().section("jumpsec")->header(), Qt::LeftButton);
@@ -56,6 +64,14 @@ TEST(LazySections, SkiesToVisitBuildsItsRowsWhenFirstOpened) {
     const auto headings = p.app.window().findChildren<QWidget*>("scengroup");
     ASSERT_GE(headings.size(), 3);
     EXPECT_TRUE(std::all_of(headings.begin(), headings.end(), [](QWidget* h) { return h->isVisible(); }));
+
+    // The appointed times build their year only once their section opens, then at once.
+    EXPECT_TRUE(p.app.window().findChildren<QWidget*>("uprow").isEmpty());
+    QTest::mouseClick(p.app.panel().section("timessec")->header(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto rows = p.app.window().findChildren<QWidget*>("uprow");
+        return !rows.isEmpty() && rows.front()->isVisible();
+    }));
 
     // Closing and opening again builds nothing new.
     const int rows = static_cast<int>(p.sceneRows().size());
