@@ -92,6 +92,8 @@ QImage renderWindow(SkyApp& app) {
 }
 
 QString listIds(SkyApp& app) {
+    // What the sections build when first opened is listed too.
+    for (Section* s : app.panel().sections()) s->buildNow();
     QString out;
     QWidget& w = app.window();
     if (!w.objectName().isEmpty()) out += w.objectName() + '\n';

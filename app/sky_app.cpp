@@ -14,6 +14,7 @@
 #include "app/sky_focus.h"
 #include "app/sky_view.h"
 #include "app/star_card.h"
+#include "app/startup_trace.h"
 #include "view/theme.h"
 #include "app/view_model.h"
 
@@ -128,9 +129,15 @@ void SkyApp::showStatus(const QString& text) {
 }
 
 void installFeatures(SkyApp& app, const std::vector<Feature>& features) {
-    for (const Feature& f : features) f.install(app);
+    for (const Feature& f : features) {
+        f.install(app);
+        startupMark(QStringLiteral("install ") + f.name);
+    }
     for (const Feature& f : features)
-        if (f.connect) f.connect(app);
+        if (f.connect) {
+            f.connect(app);
+            startupMark(QStringLiteral("connect ") + f.name);
+        }
 }
 void SkyApp::handFocusToSky() { focus_->handBack(); }
 

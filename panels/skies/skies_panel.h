@@ -1,7 +1,8 @@
 // The section "Skies to Visit": the saved list with "＋ Save this view", the scene list
 // (`scenlist`) by groups, the note card over the sky, the glide every jump runs through, and
 // the quick buttons "✶ The Nativity" and "✝ The Cross". Later groups (calendar anchors, the
-// checked scenes) join through addAnchorGroup and addSceneGroup.
+// checked scenes) join through addAnchorGroup and addSceneGroup. The list's rows are built when
+// the section first opens.
 #pragma once
 
 #include "app/glide.h"
@@ -77,6 +78,8 @@ public:
 
 private:
     void addGroupRows(const SceneGroup& g);
+    // Adds rows to the scene list now, or when the list is first built.
+    void addRows(std::function<void()> add);
     void activate(const QString& key);
 
     ViewModel& vm_;
@@ -88,6 +91,8 @@ private:
     std::vector<std::function<void()>> anchors_;
     Scene cross_;
     QVBoxLayout* list_ = nullptr;  // the rows of `scenlist`
+    bool rowsBuilt_ = false;        // the section has opened: rows are added at once
+    std::vector<std::function<void()>> pendingRows_;
     NoteCard* card_ = nullptr;
     SavedView* saved_ = nullptr;
 };

@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace caelora {
 
@@ -313,7 +314,8 @@ TimesPanel::~TimesPanel() = default;
 
 void TimesPanel::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    runPendingUpdate();
+    if (std::exchange(hiddenUpdate_, false)) update();
+    else runPendingUpdate();
 }
 
 // The rule is the engine's one setting: the choice shows the rule in force.
@@ -354,6 +356,11 @@ void TimesPanel::runPendingUpdate() {
 void TimesPanel::update() {
     delay_.stop();
     maxWait_.stop();
+    // A closed section builds no year and no rows: it does when it opens.
+    if (!isVisible()) {
+        hiddenUpdate_ = true;
+        return;
+    }
     const QString k = key();
     const bool dayChanged = k.section('|', 0, 0) != upKey_.section('|', 0, 0);
     upKey_ = k;
@@ -482,15 +489,9 @@ TimesPanel::RowParts TimesPanel::buildRow(const sky::YearListRow& r, bool isNext
     top->addWidget(dist);
     v->addLayout(top);
 
-    // Rich text only where the kinship note needs its italics: plain labels lay out faster.
-    QString second = q(civilStr(r.day));
     bool rich = false;
-    for (const Kin& k : UPKIN)
-        if (k.id == r.id) {
-            second = second.toHtmlEscaped() + " · <i>" + q(k.note).toHtmlEscaped() + "</i>";
-            rich = true;
-        }
-    auto* date = new QLabel(second);
+    for (const Kin& k : UPKIN) rich = rich || k.id == r.id;
+    auto* date = new QLabel;
     date->setObjectName("update");
     date->setTextFormat(rich ? Qt::RichText : Qt::PlainText);
     date->setWordWrap(rich);
@@ -537,14 +538,28 @@ TimesPanel::RowParts TimesPanel::buildRow(const sky::YearListRow& r, bool isNext
         };
         QWidget* box = open ? makeBox() : nullptr;
         connect(versesBtn, &QToolButton::toggled, this, [this, box, id, makeBox](bool on) mutable {
-            upOpen_[id] = on;
+            if (!settingOpen_) upOpen_[id] = on;
             if (!box && on) box = makeBox();
             if (box) box->setVisible(on);
         });
     }
 
+    RowParts parts{row, tag, title, dist, date, versesBtn, church, id, r.day};
+    setRowDay(parts, r);
+    styleRow(parts, r, isNext);
+    return parts;
+}
+
+void TimesPanel::setRowDay(RowParts& p, const sky::YearListRow& r) {
+    // Rich text only where the kinship note needs its italics: plain labels lay out faster.
+    QString second = q(civilStr(r.day));
+    for (const Kin& k : UPKIN)
+        if (k.id == r.id) second = second.toHtmlEscaped() + " · <i>" + q(k.note).toHtmlEscaped() + "</i>";
+    p.date->setText(second);
+    p.day = r.day;
     const sky::YearListRow copy = r;
-    row->activated = [this, copy, church] {
+    const bool church = p.church;
+    static_cast<UpRow*>(p.row)->activated = [this, copy, church] {
         if (stale_) return;  // rows of a failed update are not offered
         const auto go = [this, copy, church] {
             if (church) {
@@ -559,9 +574,6 @@ TimesPanel::RowParts TimesPanel::buildRow(const sky::YearListRow& r, bool isNext
         if (runJump) runJump(go);
         else go();
     };
-    RowParts parts{row, tag, title, dist, date, versesBtn, church, id, r.day};
-    styleRow(parts, r, isNext);
-    return parts;
 }
 
 void TimesPanel::renderUpcoming(bool scroll) {
@@ -581,40 +593,64 @@ void TimesPanel::renderUpcoming(bool scroll) {
         return choice != upOpen_.end() ? choice->second : (r == firstComing || r == justPassed);
     };
 
-    // The same days as shown, with their verses as they stand: only distances and marks move.
-    bool inPlace = !rebuild_ && !stale_ && shown_.size() == kept.size();
-    for (std::size_t i = 0; inPlace && i < kept.size(); ++i) {
-        const RowParts& p = shown_[i];
-        inPlace = p.id == kept[i]->id && p.day == kept[i]->day && (!p.verses || p.verses->isChecked() == openOf(kept[i]));
-    }
+    // Rows are kept by id: a row still shown moves its day, distance, marks and verses in
+    // place (the Sabbath row moves once a week); only rows new to the list are built. A new
+    // translation builds every row again for its verses.
+    if (rebuild_ || stale_) shown_.clear();
     rebuild_ = false;
     listBody_->setEnabled(!stale_);
-
+    std::map<std::string, RowParts> old;
+    for (RowParts& p : shown_) old.emplace(p.id, p);
+    const bool sameOrder = shown_.size() == kept.size() &&
+                           std::equal(kept.begin(), kept.end(), shown_.begin(),
+                                      [](const sky::YearListRow* r, const RowParts& p) { return p.id == r->id; });
+    std::vector<RowParts> nextRows;
+    nextRows.reserve(kept.size());
     QWidget* nextRow = nullptr;
-    if (inPlace) {
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            styleRow(shown_[i], *kept[i], kept[i] == next);
-            if (kept[i] == next) nextRow = shown_[i].row;
-        }
-    } else {
-        shown_.clear();
-        while (listLay_->count() > 1) {
-            QLayoutItem* it = listLay_->takeAt(0);
-            if (QWidget* w = it->widget()) {
-                // Out of the list at once; deleted later, as the row may be running its own click.
-                w->hide();
-                w->setParent(nullptr);
-                w->deleteLater();
+    for (const sky::YearListRow* r : kept) {
+        const auto it = old.find(std::string(r->id));
+        if (it != old.end() && it->second.church == (r->kind == "church")) {
+            RowParts p = it->second;
+            old.erase(it);
+            if (p.day != r->day) setRowDay(p, *r);
+            if (p.verses && p.verses->isChecked() != openOf(r)) {
+                settingOpen_ = true;  // the list's own choice, not the viewer's
+                p.verses->setChecked(openOf(r));
+                settingOpen_ = false;
             }
-            delete it;
+            styleRow(p, *r, r == next);
+            nextRows.push_back(p);
+        } else {
+            nextRows.push_back(buildRow(*r, r == next, openOf(r)));
         }
-        int at = 0;
-        for (const sky::YearListRow* r : kept) {
-            shown_.push_back(buildRow(*r, r == next, openOf(r)));
-            if (r == next) nextRow = shown_.back().row;
-            listLay_->insertWidget(at++, shown_.back().row);
+        if (r == next) nextRow = nextRows.back().row;
+    }
+    // Rows no longer in the list: out of it at once, deleted later, as one may be running its own click.
+    for (auto& [id, p] : old) {
+        p.row->hide();
+        p.row->setParent(nullptr);
+        p.row->deleteLater();
+    }
+    // Widgets left in the list that no row owns (a list cleared for a rebuild).
+    std::vector<QWidget*> owned;
+    for (const RowParts& p : nextRows) owned.push_back(p.row);
+    for (int i = listLay_->count() - 1; i >= 0; --i) {
+        QWidget* w = listLay_->itemAt(i)->widget();
+        if (w && std::find(owned.begin(), owned.end(), w) == owned.end()) {
+            delete listLay_->takeAt(i);
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
         }
     }
+    shown_ = std::move(nextRows);
+    if (!sameOrder) {
+        // The rows in their new order, before the stretch at the end.
+        for (int i = listLay_->count() - 1; i >= 0; --i)
+            if (listLay_->itemAt(i)->widget()) delete listLay_->takeAt(i);
+        for (std::size_t i = 0; i < shown_.size(); ++i) listLay_->insertWidget(static_cast<int>(i), shown_[i].row);
+    }
+
     if (scroll && nextRow) {
         // After the new rows are laid out: the next row 6 pixels below the list's top.
         QPointer<QWidget> target = nextRow;

@@ -3,7 +3,7 @@
 // the heads-up display (`hebon`, `seaon`), the export of the year to a calendar file, and the
 // season card over the sky. The list follows the clock, the place and the rule, recomputed at
 // most once per local mean hour, 150 ms after the change that caused it (1 s at the most while
-// the change goes on).
+// the change goes on), and only while the section is open.
 #pragma once
 
 #include "app/feature_links.h"
@@ -93,6 +93,8 @@ private:
     // The biblical days of the rows' years on which an eclipse falls, by civil day number.
     void markEclipses(double lat, double lon);
     void styleRow(const RowParts& p, const sky::YearListRow& r, bool isNext) const;
+    // The row's day: its date line and where it jumps.
+    void setRowDay(RowParts& p, const sky::YearListRow& r);
 
     ViewModel& vm_;
     const Catalogue& cat_;
@@ -120,6 +122,8 @@ private:
     bool evening_ = false;  // the moment of the last update was after that day's sunset
     std::vector<RowParts> shown_;
     bool rebuild_ = false;  // the next render builds every row (the translation changed)
+    bool hiddenUpdate_ = false;  // an update came while the section was closed
+    bool settingOpen_ = false;  // the list opens or closes a row's verses: not the viewer's choice
 };
 
 } // namespace caelora

@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace caelora;
@@ -35,6 +36,7 @@ TEST(TimesInProgram, AnAnchorRowOpensItsPassoverCard) {
     app.vm().setReduceMotion(true);
     sky::setMonthRule("observed");
 
+    QTest::mouseClick(app.panel().section("jumpsec")->header(), Qt::LeftButton);  // its rows are built as it opens
     auto* row = app.window().findChild<QWidget*>("row_a0");
     ASSERT_NE(row, nullptr);
     row->setFocus();
