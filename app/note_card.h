@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QScrollArea;
@@ -29,8 +30,9 @@ QPoint keepInside(QPoint want, QSize card, QSize area);
 
 // Where a card goes so that it hides none of `avoid` (the points of the bodies its scene is
 // about, in the area's coordinates): the first of its home, the top right, the bottom left and
-// the bottom right whose box, grown by AVOID_MARGIN, holds none of them; failing that, the
-// one that holds fewest (the earlier on a tie).
+// the bottom right whose box, grown by AVOID_MARGIN, holds none of them; then the places just
+// beside, above or below each point, nearest the home first; failing all, the one that holds
+// fewest (the earlier on a tie).
 QPoint cardPlace(QSize card, QSize area, std::span<const QPointF> avoid);
 
 class NoteCard : public QWidget {
@@ -41,7 +43,7 @@ public:
     static constexpr double MAX_STAGE_SHARE = 0.6;  // of the stage's height
     static constexpr int AVOID_MARGIN = 24;   // room kept round a body's point: its disc and name
     static constexpr int EDGE = 12;           // from the stage's right edge
-    static constexpr int BOTTOM = 72;         // from the stage's bottom: the time controls sit there
+    static constexpr int BOTTOM = 12;         // from the stage's bottom edge
 
     explicit NoteCard(QWidget* stage = nullptr);
 
@@ -68,6 +70,8 @@ private:
     QLabel* note_;
     QScrollArea* noteArea_;
     std::optional<QPoint> grab_;  // where the card was taken, in its own coordinates
+    std::vector<QPointF> avoid_;  // the points the shown card keeps clear of
+    bool dragged_ = false;        // moved by the user since it was shown
 };
 
 } // namespace caelora

@@ -14,10 +14,13 @@
 #include "panels/story/story_mode.h"
 #include "skylib/biblical.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,8 +37,13 @@ namespace {
 struct Program {
     explicit Program(const QString& dir, QSize size = {1440, 900}, bool calm = false) {
         if (!calm) {
+            // The stored keys as they are, with the full page chosen.
             QFile f(QDir(dir).filePath("velmora.json"));
-            if (!f.exists() && f.open(QIODevice::WriteOnly)) f.write(R"({"velmora.calm":"0"})");
+            QJsonObject keys;
+            if (f.open(QIODevice::ReadOnly)) keys = QJsonDocument::fromJson(f.readAll()).object();
+            f.close();
+            keys["velmora.calm"] = "0";
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(QJsonDocument(keys).toJson());
         }
         app = std::make_unique<SkyApp>(cat, AppOptions{dir, true});
         installFeatures(*app, programFeatures());
@@ -190,10 +198,13 @@ TEST(WordsInProgram, TheMonthRuleChosenIsKeptOverARestart) {
         Program p(dir.path());
         auto* rule = p.named<QComboBox>("mrule");
         ASSERT_TRUE(rule);
-        rule->setFocus();
         const int fixed = rule->findData("fixed");
         ASSERT_GE(fixed, 0);
-        while (rule->currentIndex() < fixed) QTest::keyClick(rule, Qt::Key_Down);
+        // Chosen from the open list, as with the pointer or the keys.
+        rule->showPopup();
+        QAbstractItemView* list = rule->view();
+        list->setCurrentIndex(rule->model()->index(fixed, 0));
+        QTest::keyClick(list, Qt::Key_Return);
         EXPECT_EQ(sky::getMonthRule(), "fixed");
     }
     sky::setMonthRule("observed");  // what a new process starts with
