@@ -84,18 +84,21 @@ NoteCard::NoteCard(QWidget* stage) : QWidget(stage) {
 }
 
 QPoint cardPlace(QSize card, QSize area, std::span<const QPointF> avoid) {
-    const int w = card.width(), h = card.height(), m = NoteCard::AVOID_MARGIN;
+    const int w = card.width(), h = card.height(), m = NoteCard::AVOID_MARGIN, name = NoteCard::NAME_ROOM;
     const int right = area.width() - w - NoteCard::EDGE;
     const int bottom = area.height() - h - NoteCard::BOTTOM;
     const QPoint home = NoteCard::HOME;
+    // A body's room: its dot with a margin, and its name to the right of it.
+    std::vector<QRectF> rooms;
+    for (const QPointF& p : avoid) rooms.emplace_back(p.x() - m, p.y() - m, m + name, 2 * m);
     // The corners first; then, in a small stage, beside or above and below each body.
     std::vector<QPoint> tries = {home, {right, home.y()}, {home.x(), bottom}, {right, bottom}};
     std::vector<int> xs = {home.x(), right, area.width() - w}, ys = {home.y(), bottom};
-    for (const QPointF& p : avoid) {
-        xs.push_back(static_cast<int>(std::ceil(p.x())) + m + 1);
-        xs.push_back(static_cast<int>(std::floor(p.x())) - m - 1 - w);
-        ys.push_back(static_cast<int>(std::ceil(p.y())) + m + 1);
-        ys.push_back(static_cast<int>(std::floor(p.y())) - m - 1 - h);
+    for (const QRectF& r : rooms) {
+        xs.push_back(static_cast<int>(std::ceil(r.right())) + 1);
+        xs.push_back(static_cast<int>(std::floor(r.left())) - 1 - w);
+        ys.push_back(static_cast<int>(std::ceil(r.bottom())) + 1);
+        ys.push_back(static_cast<int>(std::floor(r.top())) - 1 - h);
     }
     std::vector<QPoint> near;
     for (int x : xs)
@@ -107,16 +110,22 @@ QPoint cardPlace(QSize card, QSize area, std::span<const QPointF> avoid) {
     });
     tries.insert(tries.end(), near.begin(), near.end());
 
+    // The first place that covers no room; failing that, the one covering least of them (the
+    // dots count ten times their area: a hidden name is better than a hidden body).
     QPoint best = keepInside(home, card, area);
-    int fewest = -1;
+    double least = -1;
     for (const QPoint& want : tries) {
         const QPoint at = keepInside(want, card, area);
-        const QRectF box = QRectF(QRect(at, card)).adjusted(-m, -m, m, m);
-        const int hidden = static_cast<int>(
-            std::count_if(avoid.begin(), avoid.end(), [&box](const QPointF& p) { return box.contains(p); }));
-        if (hidden == 0) return at;
-        if (fewest < 0 || hidden < fewest) {
-            fewest = hidden;
+        const QRectF box(QRect(at, card));
+        double covered = 0;
+        for (std::size_t i = 0; i < rooms.size(); ++i) {
+            const QRectF part = box.intersected(rooms[i]);
+            covered += part.width() * part.height();
+            if (box.contains(avoid[i])) covered += 10.0 * (2 * m) * (2 * m);
+        }
+        if (covered == 0) return at;
+        if (least < 0 || covered < least) {
+            least = covered;
             best = at;
         }
     }
