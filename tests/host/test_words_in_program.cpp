@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace caelora;
 
 namespace {
@@ -238,4 +240,27 @@ TEST(WordsInProgram, TheSeasonLineOpensItsCardAndTheCalmViewLeavesBothLinesOut) 
     QTest::keyClick(hud, Qt::Key_Return);
     EXPECT_TRUE(card->isVisible());
     p.shot("season-card");
+}
+
+TEST(WordsInProgram, AfterTheJumpToPassoverTheListSaysWhatBeganAtSunset) {
+    QTemporaryDir dir;
+    Program p(dir.path());
+    sky::setMonthRule("observed");
+    p.app->vm().setLocal(2024, 3, 1, 12);
+    QTest::qWait(400);  // the list follows the moment after its short delay
+    QWidget* passover = nullptr;
+    for (QWidget* row : p.app->window().findChildren<QWidget*>("uprow"))
+        if (row->property("rowid").toString() == "passover") passover = row;
+    ASSERT_TRUE(passover);
+    passover->setFocus();
+    QTest::keyClick(passover, Qt::Key_Return);
+    QTest::qWait(400);
+    std::map<QString, QString> dist;
+    for (QWidget* row : p.app->window().findChildren<QWidget*>("uprow"))
+        if (auto* d = row->findChild<QLabel*>("updist")) dist[row->property("rowid").toString()] = d->text();
+    // The Passover night is the evening after the sunset that ends Nisan 14.
+    EXPECT_EQ(dist["passover"], "ended at sunset");
+    EXPECT_EQ(dist["unleavened"], "began at sunset");
+    for (const auto& [id, text] : dist) EXPECT_NE(text, "today") << id.toStdString();
+    p.shot("passover-list");
 }
