@@ -67,6 +67,7 @@ struct Program {
         const QString dir = qEnvironmentVariable("CAELORA_SHOT_DIR");
         if (dir.isEmpty()) return;
         app->sky().draw();
+        QTest::qWait(50);  // the panel lays out the new text of the date block
         app->window().grab().save(QDir(dir).filePath(name + ".png"));
     }
 
