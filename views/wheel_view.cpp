@@ -1126,7 +1126,7 @@ void WheelView::keepClearOf(const WheelModel& m, std::vector<LabelBox>& out) {
     constexpr double MAX_DOT_PX = 24, INSET = 0.5;
     for (const WheelOp& op : m.ops) {
         if (const auto* f = std::get_if<WheelFill>(&op)) {
-            if (f->part != WheelPart::body && f->part != WheelPart::ghost && f->part != WheelPart::centre) continue;
+            if (f->part != WheelPart::body) continue;
             const QRectF r = f->path.boundingRect();
             if (r.width() > MAX_DOT_PX || r.height() > MAX_DOT_PX) continue;  // the Earth's disc, the orbits
             out.push_back({r.x() + INSET, r.y() + INSET, r.width() - 2 * INSET, r.height() - 2 * INSET});
@@ -1378,11 +1378,14 @@ void WheelView::paint(QPainter& p, const DiagramScene& scene) const {
         } else if (const auto* t = std::get_if<WheelRingText>(&op)) {
             p.setOpacity(1);
             ringText(p, m, *t, scene.dpr);
-        } else if (const auto* l = std::get_if<WheelLabel>(&op)) {
+        }
+    }
+    // The names last: no dot or ghost ring drawn later in the list lies over a name.
+    for (const WheelOp& op : m.ops)
+        if (const auto* l = std::get_if<WheelLabel>(&op)) {
             p.setOpacity(1);
             headText(c, l->text, l->x, l->y, l->colour, l->size, l->weight, l->align, l->opacity, l->spacing);
         }
-    }
     p.restore();
 }
 

@@ -14,10 +14,13 @@
 #include "panels/story/story_mode.h"
 #include "skylib/biblical.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +28,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace caelora;
 
@@ -34,8 +39,13 @@ namespace {
 struct Program {
     explicit Program(const QString& dir, QSize size = {1440, 900}, bool calm = false) {
         if (!calm) {
+            // The stored keys as they are, with the full page chosen.
             QFile f(QDir(dir).filePath("velmora.json"));
-            if (!f.exists() && f.open(QIODevice::WriteOnly)) f.write(R"({"velmora.calm":"0"})");
+            QJsonObject keys;
+            if (f.open(QIODevice::ReadOnly)) keys = QJsonDocument::fromJson(f.readAll()).object();
+            f.close();
+            keys["velmora.calm"] = "0";
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(QJsonDocument(keys).toJson());
         }
         app = std::make_unique<SkyApp>(cat, AppOptions{dir, true});
         installFeatures(*app, programFeatures());
@@ -57,6 +67,7 @@ struct Program {
         const QString dir = qEnvironmentVariable("CAELORA_SHOT_DIR");
         if (dir.isEmpty()) return;
         app->sky().draw();
+        QTest::qWait(50);  // the panel lays out the new text of the date block
         app->window().grab().save(QDir(dir).filePath(name + ".png"));
     }
 
@@ -190,10 +201,13 @@ TEST(WordsInProgram, TheMonthRuleChosenIsKeptOverARestart) {
         Program p(dir.path());
         auto* rule = p.named<QComboBox>("mrule");
         ASSERT_TRUE(rule);
-        rule->setFocus();
         const int fixed = rule->findData("fixed");
         ASSERT_GE(fixed, 0);
-        while (rule->currentIndex() < fixed) QTest::keyClick(rule, Qt::Key_Down);
+        // Chosen from the open list, as with the pointer or the keys.
+        rule->showPopup();
+        QAbstractItemView* list = rule->view();
+        list->setCurrentIndex(rule->model()->index(fixed, 0));
+        QTest::keyClick(list, Qt::Key_Return);
         EXPECT_EQ(sky::getMonthRule(), "fixed");
     }
     sky::setMonthRule("observed");  // what a new process starts with
@@ -227,4 +241,27 @@ TEST(WordsInProgram, TheSeasonLineOpensItsCardAndTheCalmViewLeavesBothLinesOut) 
     QTest::keyClick(hud, Qt::Key_Return);
     EXPECT_TRUE(card->isVisible());
     p.shot("season-card");
+}
+
+TEST(WordsInProgram, AfterTheJumpToPassoverTheListSaysWhatBeganAtSunset) {
+    QTemporaryDir dir;
+    Program p(dir.path());
+    sky::setMonthRule("observed");
+    p.app->vm().setLocal(2024, 3, 1, 12);
+    QTest::qWait(400);  // the list follows the moment after its short delay
+    QWidget* passover = nullptr;
+    for (QWidget* row : p.app->window().findChildren<QWidget*>("uprow"))
+        if (row->property("rowid").toString() == "passover") passover = row;
+    ASSERT_TRUE(passover);
+    passover->setFocus();
+    QTest::keyClick(passover, Qt::Key_Return);
+    QTest::qWait(400);
+    std::map<QString, QString> dist;
+    for (QWidget* row : p.app->window().findChildren<QWidget*>("uprow"))
+        if (auto* d = row->findChild<QLabel*>("updist")) dist[row->property("rowid").toString()] = d->text();
+    // The Passover night is the evening after the sunset that ends Nisan 14.
+    EXPECT_EQ(dist["passover"], "ended at sunset");
+    EXPECT_EQ(dist["unleavened"], "began at sunset");
+    for (const auto& [id, text] : dist) EXPECT_NE(text, "today") << id.toStdString();
+    p.shot("passover-list");
 }

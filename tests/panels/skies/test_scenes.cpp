@@ -68,13 +68,15 @@ TEST(Scenes, TheOrlandoTourIsTodayAndNamesTheClockInForce) {
         {QDate(2026, 11, 1), "Orlando, 4:30 am today (EST)"}, // after the 2:00 change back
     };
     for (const Case& c : cases) {
-        const Scene& s = builtinSceneGroups(fileNotes(), c.today)[0].items[0];
+        const auto groups = builtinSceneGroups(fileNotes(), c.today);
+        const Scene& s = groups[0].items[0];
         EXPECT_EQ(s.t, c.title) << c.today.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(QDate(s.y, s.m, s.d), c.today);
         EXPECT_TRUE(s.zoneClock);
     }
     // The other scenes keep the offset their clock times were written for.
-    EXPECT_FALSE(builtinSceneGroups(fileNotes())[0].items[3].zoneClock);
+    const auto now = builtinSceneGroups(fileNotes());
+    EXPECT_FALSE(now[0].items[3].zoneClock);
 }
 
 TEST(Scenes, UnreadableNotesLeaveTheScenesWithoutCards) {
@@ -139,7 +141,8 @@ TEST(ApplyScenario, WithoutOwnFramingKeepsTheUsersViewButSetsPlaceTimeAndHeading
 }
 
 // The scenes' clock times were written for each place's listed fixed offset (or its Sun time):
-// every scene lands on that instant, whatever zone its place follows when chosen by hand.
+// every scene lands on that instant, whatever zone its place follows when chosen by hand. The
+// scene of today keeps the zone, so its clock reads 4:30 with that day's daylight saving.
 TEST(ApplyScenario, EverySceneLandsOnItsListedOffset) {
     ApplyFixture f;
     std::vector<const Scene*> all = flatScenes(f.groups);
@@ -149,6 +152,13 @@ TEST(ApplyScenario, EverySceneLandsOnItsListedOffset) {
         f.vm.ownFrame = own;
         for (const Scene* sc : all) {
             applyScenarioObj(f.vm, *sc);
+            if (sc->zoneClock) {
+                EXPECT_TRUE(f.vm.state().zone) << sc->t;
+                const sky::CivilDate local = f.vm.getLocal();
+                EXPECT_EQ(local.D, sc->d) << sc->t;
+                EXPECT_NEAR(local.hours, sc->h, 1e-6) << sc->t;
+                continue;
+            }
             const auto p = findPresetPlace(sc->place);
             ASSERT_TRUE(p) << sc->t;
             const double offH = sc->mode == TzMode::lmt ? p->lon / 15 : p->tz;
