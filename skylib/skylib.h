@@ -15,3 +15,4 @@
 #include "church.h"
 #include "rise_set.h"
 #include "year_report.h"
+#include "appearance.h"
