@@ -105,6 +105,7 @@ TEST(ZoomInProgram, WheelToHalfADegreeSeparatesVenusAndJupiterOf2BC) {
     auto* fovSlider = app.window().findChild<QSlider*>("fov");
     ASSERT_TRUE(sky && fovl && fovSlider);
     const QPointF at(sky->width() / 2.0, sky->height() / 2.0);
+    const int before = app.loop().picturesDrawn();
     for (int notch = 0; notch < 80; ++notch) {
         QWheelEvent in(at, sky->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(sky, &in);
@@ -114,17 +115,16 @@ TEST(ZoomInProgram, WheelToHalfADegreeSeparatesVenusAndJupiterOf2BC) {
     EXPECT_EQ(fovl->text(), "0.5°");
     EXPECT_EQ(fovSlider->value(), 0);
 
-    // The loop paints the zoomed field by itself.
-    const int before = app.loop().picturesDrawn();
+    // The loop painted the zooming field by itself; once it settles, the picture is of 0.5°.
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.loop().picturesDrawn() > before; }, 5000));
-    QTest::qWait(800);  // any crossfade has run out
+    QTest::qWait(800);
     const QImage img = sky->grab().toImage();
     if (const char* keep = std::getenv("CAELORA_KEEP_SHOT")) img.save(QString::fromUtf8(keep));
 
     const QRect box(static_cast<int>(at.x()) - 150, static_cast<int>(at.y()) - 150, 300, 300);
     std::vector<Blob> discs;
     for (const Blob& b : brightBlobs(img, box, 170))
-        if (b.area >= 12) discs.push_back(b);
+        if (b.area >= 60) discs.push_back(b);  // a disc; a letter of their names is smaller
     ASSERT_EQ(discs.size(), 2u) << "two discs, " << sepArcmin << "' apart";
     EXPECT_GT(std::hypot(discs[0].x - discs[1].x, discs[0].y - discs[1].y), 8);
     std::printf("separation %.2f', discs of %d and %d px\n", sepArcmin, discs[0].area, discs[1].area);
