@@ -1,6 +1,7 @@
 // Zooming the camera in the real window, through its frame loop: the wheel over the sky takes
 // the field down to half a degree and the field control follows it; at that field Venus and
-// Jupiter on the evening of 17 June 2 BC over Jerusalem, half an arcminute apart, are two discs.
+// Jupiter on the evening of 17 June 2 BC over Jerusalem, under an arcminute apart, are two
+// discs. The zoom keys and the field control reach the same field.
 #include "host/features.h"
 
 #include "app/frame_loop.h"
@@ -128,4 +129,17 @@ TEST(ZoomInProgram, WheelToHalfADegreeSeparatesVenusAndJupiterOf2BC) {
     ASSERT_EQ(discs.size(), 2u) << "two discs, " << sepArcmin << "' apart";
     EXPECT_GT(std::hypot(discs[0].x - discs[1].x, discs[0].y - discs[1].y), 8);
     std::printf("separation %.2f', discs of %d and %d px\n", sepArcmin, discs[0].area, discs[1].area);
+
+    // The keys and the field control reach the same narrowest field.
+    sky->setFocus();
+    QTest::keyClick(sky, Qt::Key_Minus);
+    EXPECT_GT(vm.state().fov, 0.5);
+    QTest::keyClick(sky, Qt::Key_Plus);
+    EXPECT_DOUBLE_EQ(vm.state().fov, 0.5);
+    fovSlider->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(vm.state().fov, 170);
+    EXPECT_EQ(fovl->text(), "170°");
+    fovSlider->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_DOUBLE_EQ(vm.state().fov, 0.5);
+    EXPECT_EQ(fovl->text(), "0.5°");
 }
