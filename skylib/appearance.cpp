@@ -82,10 +82,27 @@ SaturnRing saturnRing(double T, const Vec3& toEarth, const Vec3& toSun) {
     return out;
 }
 
-double planetMagnitude(Body body, double r, double delta, double phaseDeg, const SaturnRing& ring) {
+double planetMagnitude(Body body, double r, double delta, double phaseDeg, const SaturnRing& ring,
+                       MagnitudeFormulas formulas) {
     if (!(r > 0) || !(delta > 0)) return std::numeric_limits<double>::quiet_NaN();
     const double base = 5 * std::log10(r * delta);
     const double i = phaseDeg;
+    if (formulas == MagnitudeFormulas::almanac1984) {
+        switch (body) {
+        case Body::Mercury: return -0.42 + base + 0.0380 * i - 0.000273 * i * i + 0.000002 * i * i * i;
+        case Body::Venus: return -4.40 + base + 0.0009 * i + 0.000239 * i * i - 0.00000065 * i * i * i;
+        case Body::Mars: return -1.52 + base + 0.016 * i;
+        case Body::Jupiter: return -9.40 + base + 0.005 * i;
+        case Body::Saturn: {
+            const double sb = std::sin(std::abs(ring.B) * D2R);
+            return -8.88 + base + 0.044 * std::abs(ring.dU) - 2.60 * sb + 1.25 * sb * sb;
+        }
+        case Body::Sun:
+        case Body::Moon: break;
+        }
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    // Müller's.
     switch (body) {
     case Body::Mercury: {
         const double s = i - 50;
@@ -120,6 +137,7 @@ Appearance appearanceOf(Body body, const Vec3& v, double distAu, const Vec3& sun
     // Earth at the origin: the body at P, the Sun at S.
     const Vec3 P = scaled(v, distAu), S = scaled(sunV, sunDistAu);
     const double r = detail::length(minus(S, P));
+    a.sunDistAu = r;
     a.phaseDeg = phaseAngleDeg(r, distAu, sunDistAu);
     a.lit = litFraction(a.phaseDeg);
     a.limbDeg = brightLimbDeg(raDecDeg(v), raDecDeg(sunV));

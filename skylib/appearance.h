@@ -1,6 +1,6 @@
 // How the Sun, the Moon and the planets look from the Earth: angular size (Meeus ch. 55),
 // phase angle, lit fraction and bright limb (Meeus ch. 41 and 48), Saturn's ring tilt
-// (Meeus ch. 45) and visual magnitude (Meeus ch. 41, Müller's formulas; the Moon after Allen).
+// (Meeus ch. 45) and visual magnitude (Meeus ch. 41; the Moon after Allen).
 #pragma once
 
 #include "planets.h"
@@ -39,10 +39,17 @@ SaturnRing saturnRing(double T, const Vec3& toEarth, const Vec3& toSun);
 // The ring plane's north pole as a unit vector in the ecliptic and equinox of date.
 Vec3 saturnRingPole(double T);
 
+// Meeus ch. 41 gives two sets of magnitude formulas: those adopted by the Astronomical
+// Almanac in 1984 (within a few tenths of today's photometry: Venus about -4.3 at half phase)
+// and G. Müller's older ones, which his worked examples use (Venus -3.8 in example 41.c,
+// some 0.4 fainter). The program shows the first.
+enum class MagnitudeFormulas { almanac1984, muller };
+
 // Visual magnitude of Mercury, Venus, Mars, Jupiter or Saturn at r au from the Sun, delta au
-// from the Earth and phase angle i degrees (Meeus ch. 41, the formulas of his examples);
-// Saturn's adds the ring's term. NaN for the Sun and the Moon.
-double planetMagnitude(Body body, double r, double delta, double phaseDeg, const SaturnRing& ring = {});
+// from the Earth and phase angle i degrees (Meeus ch. 41); Saturn's adds the ring's term.
+// NaN for the Sun and the Moon.
+double planetMagnitude(Body body, double r, double delta, double phaseDeg, const SaturnRing& ring = {},
+                       MagnitudeFormulas formulas = MagnitudeFormulas::almanac1984);
 
 // The Moon's visual magnitude at phase angle i degrees, Allen's -12.73 + 0.026 i + 4e-9 i^4
 // at the mean distance, scaled to `distKm`.
@@ -51,9 +58,10 @@ double moonMagnitude(double phaseDeg, double distKm);
 struct Appearance {
     double diameterArcsec = 0;  // apparent angular diameter (equatorial)
     double phaseDeg = 0;        // phase angle; 0 for the Sun
+    double sunDistAu = 0;       // the body's distance from the Sun (0 for the Sun)
     double lit = 1;             // lit fraction of the disc
     double limbDeg = 0;         // position angle of the bright limb; 0 for the Sun
-    double magnitude = 0;       // visual magnitude
+    double magnitude = 0;       // visual magnitude (the Astronomical Almanac's formulas)
 };
 
 // The appearance of `body` from geocentric unit vectors of date and distances in au of the

@@ -40,15 +40,21 @@ TEST(Appearance, SemidiametersOfChapter55) {
 }
 
 // Examples 41.a, 41.c and 41.d: Venus on 1992 Dec 20 (phase angle, lit fraction, magnitude
-// -3.8) and Saturn on 1992 Dec 16 with its ring (+0.9).
+// -3.8) and Saturn on 1992 Dec 16 with its ring (+0.9), by Müller's formulas as Meeus works
+// them; the Astronomical Almanac's give -4.2 and +0.7 for the same inputs (by hand).
 TEST(Appearance, MeeusChapter41Examples) {
+    using F = sky::MagnitudeFormulas;
     const double i = sky::phaseAngleDeg(0.724604, 0.910947, 0.983824);
     EXPECT_NEAR(std::cos(i * sky::D2R), 0.29312, 5e-6);
     EXPECT_NEAR(sky::litFraction(i), 0.647, 5e-4);
-    EXPECT_NEAR(sky::planetMagnitude(Body::Venus, 0.724604, 0.910947, 72.96), -3.8, 0.05);
-    EXPECT_NEAR(sky::planetMagnitude(Body::Saturn, 9.867882, 10.464606, 0, {16.442, 4.198}), 0.9, 0.05);
-    // Without the ring Saturn would be nearly a magnitude fainter.
-    EXPECT_GT(sky::planetMagnitude(Body::Saturn, 9.867882, 10.464606, 0), 1.3);
+    EXPECT_NEAR(sky::planetMagnitude(Body::Venus, 0.724604, 0.910947, 72.96, {}, F::muller), -3.8, 0.05);
+    EXPECT_NEAR(sky::planetMagnitude(Body::Saturn, 9.867882, 10.464606, 0, {16.442, 4.198}, F::muller), 0.9, 0.05);
+    EXPECT_NEAR(sky::planetMagnitude(Body::Venus, 0.724604, 0.910947, 72.96), -4.216, 0.002);
+    EXPECT_NEAR(sky::planetMagnitude(Body::Saturn, 9.867882, 10.464606, 0, {16.442, 4.198}), 0.739, 0.002);
+    // Without the ring Saturn would be half a magnitude fainter.
+    EXPECT_NEAR(sky::planetMagnitude(Body::Saturn, 9.867882, 10.464606, 0) -
+                    sky::planetMagnitude(Body::Saturn, 9.867882, 10.464606, 0, {16.442, 4.198}),
+                0.45, 0.01);
     EXPECT_TRUE(std::isnan(sky::planetMagnitude(Body::Sun, 1, 1, 0)));
     EXPECT_TRUE(std::isnan(sky::planetMagnitude(Body::Venus, 0.72, 0, 0)));
 }
@@ -59,7 +65,11 @@ TEST(Appearance, VenusOf1992December20FromTheEngine) {
     const sky::Appearance a = of(Body::Venus, 2448976.5);
     EXPECT_NEAR(a.phaseDeg, 72.96, 0.1);
     EXPECT_NEAR(a.lit, 0.647, 0.002);
-    EXPECT_NEAR(a.magnitude, -3.8, 0.05);
+    EXPECT_NEAR(a.sunDistAu, 0.724604, 0.0005);
+    EXPECT_NEAR(sky::planetMagnitude(Body::Venus, a.sunDistAu, a.diameterArcsec > 0 ? 2 * 8.41 / a.diameterArcsec : 0,
+                                     a.phaseDeg, {}, sky::MagnitudeFormulas::muller),
+                -3.8, 0.05);
+    EXPECT_NEAR(a.magnitude, -4.2, 0.05);
     EXPECT_NEAR(a.diameterArcsec, 2 * 8.41 / 0.910947, 0.05);
     // An evening star east of the Sun: its bright limb faces west-south-west.
     EXPECT_GT(a.limbDeg, 200);
@@ -101,7 +111,7 @@ TEST(Appearance, SaturnRingOfExample45a) {
         sky::saturnRing(T, eclOfDate({-Pe.x, -Pe.y, -Pe.z}), eclOfDate({Se.x - Pe.x, Se.y - Pe.y, Se.z - Pe.z}));
     EXPECT_NEAR(e.B, 16.442, 0.1);
     EXPECT_NEAR(e.dU, 4.198, 0.1);
-    EXPECT_NEAR(of(Body::Saturn, jd).magnitude, 0.9, 0.06);
+    EXPECT_NEAR(of(Body::Saturn, jd).magnitude, 0.7, 0.06);
 }
 
 // Example 48.a: the Moon on 1992 Apr 12: bright limb at position angle 285.0°.
@@ -126,9 +136,9 @@ TEST(Appearance, SanityRangesOverCenturies) {
         Body body;
         double minDiam, maxDiam, minMag, maxMag;
     } const ranges[] = {
-        {Body::Sun, 1880, 1960, -26.8, -26.7},    {Body::Mercury, 4.4, 13.1, -2.7, 6.5},
-        {Body::Venus, 9.5, 66.5, -4.95, -2.4},    {Body::Mars, 3.4, 25.5, -3.0, 2.1},
-        {Body::Jupiter, 29, 51, -3.0, -1.1},      {Body::Saturn, 14.4, 20.8, -0.7, 1.9},
+        {Body::Sun, 1880, 1960, -26.8, -26.7},    {Body::Mercury, 4.4, 13.1, -2.7, 7.5},
+        {Body::Venus, 9.5, 66.5, -4.95, -3.0},    {Body::Mars, 3.4, 25.5, -3.1, 2.1},
+        {Body::Jupiter, 29, 51, -3.0, -1.5},      {Body::Saturn, 14.4, 20.8, -0.9, 1.7},
         {Body::Moon, 1750, 2020, -13.0, -3.0},
     };
     for (double jd = 2451545.0 - 36525 * 2.5; jd < 2451545.0 + 36525 * 2.5; jd += 37.3) {
