@@ -1,6 +1,7 @@
 #include "app/controls.h"
 
 #include "sky/date_inputs.h"
+#include "sky/moment_range.h"
 #include "sky/utc_offset.h"
 #include "app/fitted_field.h"
 #include "app/flow_layout.h"
@@ -274,7 +275,7 @@ void Controls::buildWays(SidePanel& panel) {
                         Qt::ToolTipRole);
     panel.slot("night")->addLayout(captionedRow(caption("Night", night_), growing(night_)));
 
-    fov_ = slider("fov", 15, 170);
+    fov_ = slider("fov", 0, FIELD_STEPS);
     fovl_ = named(new QLabel, "fovl");
     panel.slot("fov")->addLayout(captionedRow(caption("Field", fov_), fov_, fovl_));
 
@@ -294,7 +295,7 @@ void Controls::buildWays(SidePanel& panel) {
         else vm_.setNight(v == "black");
     });
     connect(fov_, &QSlider::valueChanged, this, [this](int v) {
-        if (!syncing_) vm_.setFov(v);
+        if (!syncing_) vm_.setFov(fieldOfStep(v));
     });
     connect(lim_, &QSlider::valueChanged, this, [this](int v) {
         if (!syncing_) vm_.setLim(v / 10.0);

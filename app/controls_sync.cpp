@@ -3,6 +3,7 @@
 
 #include "skylib/calendar.h"
 #include "sky/date_inputs.h"
+#include "sky/moment_range.h"
 #include "sky/utc_offset.h"
 #include "app/view_model.h"
 
@@ -64,8 +65,8 @@ void Controls::syncControls(bool force) {
     wheelRows_->setVisible(s.proj == Proj::wheel);
     viewnote_->setVisible(isDiagram(s.proj));
     if (mayWrite(night_, force)) night_->setCurrentIndex(vm_.wide().redNight ? 2 : vm_.wide().trueBlack ? 1 : 0);
-    fovl_->setText(QString::number(std::lround(s.fov)) + QStringLiteral("°"));
-    if (!fov_->isSliderDown()) setSlider(fov_, static_cast<int>(std::lround(s.fov)));
+    fovl_->setText(QString::fromStdString(fieldLabel(s.fov)));
+    if (!fov_->isSliderDown()) setSlider(fov_, fieldStep(s.fov));
     liml_->setText(QString::fromUtf8(darknessLabel(s.lim).data()));
     if (!lim_->isSliderDown()) setSlider(lim_, static_cast<int>(std::lround(s.lim * 10)));
     if (ownframe_) ownframe_->setChecked(vm_.ownFrame);

@@ -6,6 +6,7 @@
 #include "data/places.h"
 #include "sky/city_search.h"
 #include "app/file_commit.h"
+#include "sky/moment_range.h"
 #include "app/main_window.h"
 #include "app/section.h"
 #include "app/side_panel.h"
@@ -55,7 +56,7 @@ std::optional<QString> applyShotOptions(SkyApp& app, const ShotOptions& o) {
     }
     const ViewState& s = vm.state();
     vm.setLook(o.az ? std::fmod(std::fmod(*o.az, 360.0) + 360.0, 360.0) : s.az,
-               o.alt ? std::clamp(*o.alt, -5.0, 90.0) : s.alt, o.fov ? std::clamp(*o.fov, 12.0, 170.0) : s.fov);
+               o.alt ? std::clamp(*o.alt, -5.0, 90.0) : s.alt, o.fov ? std::clamp(*o.fov, FOV_MIN_DEG, FOV_MAX_DEG) : s.fov);
     LayerSet layers = vm.layers();
     for (const auto& [key, on] : o.layers)
         for (const LayerInfo& L : LAYERS)

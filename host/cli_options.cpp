@@ -1,6 +1,7 @@
 #include "host/cli_options.h"
 
 #include "sky/date_inputs.h"
+#include "sky/moment_range.h"
 #include "sky/state.h"
 
 #include <algorithm>
@@ -188,7 +189,7 @@ CliParse parseCli(const std::vector<std::string>& args) {
                 o.shot.alt = d;
             }
             if (a == "--fov") {
-                if (d < 12 || d > 170) return bad(a, "expected 12 to 170, got '" + v + "'");
+                if (!(d >= FOV_MIN_DEG && d <= FOV_MAX_DEG)) return bad(a, "expected 0.5 to 170, got '" + v + "'");
                 o.shot.fov = d;
             }
             shotOnly = true, shotOnlyName = a;

@@ -100,4 +100,12 @@ std::string_view darknessLabel(double lim) {
     return "dark site";
 }
 
+std::string fieldLabel(double fovDeg) {
+    char buf[16];
+    const double tenths = std::round(fovDeg * 10) / 10;
+    if (tenths < 10) std::snprintf(buf, sizeof buf, "%.1f\u00b0", tenths);
+    else std::snprintf(buf, sizeof buf, "%ld\u00b0", std::lround(fovDeg));
+    return buf;
+}
+
 } // namespace caelora

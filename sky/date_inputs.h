@@ -51,4 +51,7 @@ double parseNumberOr0(std::string_view text);
 // "bright city", "city", "countryside" or "dark site" for a star limit.
 std::string_view darknessLabel(double lim);
 
+// The field control's reading: "100°", "12°", tenths below 10° ("2.4°", "0.5°").
+std::string fieldLabel(double fovDeg);
+
 } // namespace caelora

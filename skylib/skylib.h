@@ -16,3 +16,4 @@
 #include "rise_set.h"
 #include "year_report.h"
 #include "eclipses.h"
+#include "appearance.h"

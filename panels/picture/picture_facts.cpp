@@ -8,6 +8,7 @@
 #include "app/view_model.h"
 #include "data/catalogue.h"
 #include "sky/city_search.h"
+#include "sky/date_inputs.h"
 #include "sky/local_time.h"
 #include "sky/place_list.h"
 #include "skylib/calendar.h"
@@ -97,10 +98,10 @@ PictureFacts pictureFacts(const ViewState& s, const QString& place, const QStrin
     f.ut = dateText(ut.Y, ut.M, ut.D) + ", " + clockText(ut.hours) + " UT";
     f.view = VIEW_NAMES[static_cast<int>(s.proj)];
     if (s.proj == Proj::camera)
-        f.view += QString(", heading %1°, altitude %2°, field %3°")
+        f.view += QString(", heading %1°, altitude %2°, field %3")
                       .arg(std::lround(s.az) % 360)
                       .arg(std::lround(s.alt))
-                      .arg(std::lround(s.fov));
+                      .arg(QString::fromStdString(fieldLabel(s.fov)));
     f.version = version;
     return f;
 }

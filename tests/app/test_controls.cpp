@@ -5,6 +5,7 @@
 #include "app/side_panel.h"
 #include "app/section.h"
 #include "app/view_model.h"
+#include "sky/moment_range.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -250,7 +251,7 @@ TEST(Keys, TextFieldKeepsItsKeysButASliderDoesNot) {
     ASSERT_EQ(QApplication::focusWidget(), fov);
     s.key(Qt::Key_Right);
     EXPECT_NEAR((s.vm.state().jdUT - jd) * 24, 1.0 / 6, 1e-6);
-    EXPECT_EQ(fov->value(), 100);  // the slider itself did not move
+    EXPECT_EQ(fov->value(), fieldStep(100));  // the slider itself did not move
 }
 
 TEST(Keys, BindingsTable) {

@@ -70,7 +70,9 @@ TEST(ViewModel, ViewChangesSetTheirFields) {
     EXPECT_EQ(fades.count(), 2);
     EXPECT_EQ(views.count(), 4);
     vm.setFov(5);
-    EXPECT_EQ(vm.state().fov, 12);
+    EXPECT_EQ(vm.state().fov, 5);
+    vm.setFov(0.1);
+    EXPECT_EQ(vm.state().fov, 0.5);
     vm.setLim(9);
     EXPECT_EQ(vm.state().lim, 6.5);
 }

@@ -25,6 +25,7 @@ TEST(CliOptions, ScreenshotWithEveryOption) {
     EXPECT_EQ(o.settingsDir, "/tmp/s");
     EXPECT_TRUE(o.shot.caption);
     EXPECT_FALSE(parseCli({"--screenshot", "a.png"}).options->shot.caption);
+    EXPECT_EQ(parseCli({"--screenshot", "a.png", "--fov", "0.5"}).options->shot.fov, 0.5);  // the narrowest field
 }
 
 TEST(CliOptions, PlaceNamesAndModes) {
@@ -72,6 +73,8 @@ TEST(CliOptions, BadArgumentsNameThemselves) {
         {{"--open", "timessec"}, "--open"},  // only with --screenshot
         {{"--screenshot", "a.png", "--alt", "100"}, "--alt"},
         {{"--screenshot", "a.png", "--fov", "abc"}, "--fov"},
+        {{"--screenshot", "a.png", "--fov", "0.4"}, "--fov"},
+        {{"--screenshot", "a.png", "--fov", "nan"}, "--fov"},
         {{"--screenshot", "a.png", "--az", "nan"}, "--az"},
         {{"--screenshot", "a.png", "--layer", "grid=maybe"}, "--layer"},
         {{"--screenshot", "a.png", "--layer", "nosuch=on"}, "--layer"},

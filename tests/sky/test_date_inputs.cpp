@@ -1,5 +1,6 @@
 // The date fields read into a clock reading, and the reading shown back.
 #include "sky/date_inputs.h"
+#include "sky/moment_range.h"
 
 #include <gtest/gtest.h>
 
@@ -95,4 +96,22 @@ TEST(DateInputs, TypedTimeOfDay) {
         if (c.want < 0) EXPECT_FALSE(got) << '"' << c.text << '"';
         else EXPECT_EQ(got.value_or(-1), c.want) << '"' << c.text << '"';
     }
+}
+
+// The field control: its track is even in the logarithm of the field, both ends reached
+// exactly, and its reading keeps tenths below 10°.
+TEST(DateInputs, FieldTrackAndReading) {
+    EXPECT_EQ(fieldStep(FOV_MIN_DEG), 0);
+    EXPECT_EQ(fieldStep(FOV_MAX_DEG), FIELD_STEPS);
+    EXPECT_EQ(fieldStep(0.1), 0);
+    EXPECT_DOUBLE_EQ(fieldOfStep(0), FOV_MIN_DEG);
+    EXPECT_DOUBLE_EQ(fieldOfStep(FIELD_STEPS), FOV_MAX_DEG);
+    EXPECT_NEAR(fieldOfStep(fieldStep(5)) / 5, 1, 0.01);
+    EXPECT_NEAR(fieldStep(5) - fieldStep(0.5), fieldStep(170) - fieldStep(17), 1);
+    for (int step = 0; step <= FIELD_STEPS; step += 37) EXPECT_EQ(fieldStep(fieldOfStep(step)), step);
+    EXPECT_EQ(fieldLabel(100), "100°");
+    EXPECT_EQ(fieldLabel(12.4), "12°");
+    EXPECT_EQ(fieldLabel(9.96), "10°");
+    EXPECT_EQ(fieldLabel(2.44), "2.4°");
+    EXPECT_EQ(fieldLabel(0.5), "0.5°");
 }
