@@ -6,6 +6,8 @@
 #include "host/features.h"
 #include "app/main_window.h"
 #include "app/note_card.h"
+#include "app/section.h"
+#include "app/side_panel.h"
 #include "app/sky_app.h"
 #include "app/sky_view.h"
 #include "app/view_model.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +95,10 @@ TEST(WordsInProgram, SceneCardsLeaveTheBodiesTheyAreAboutInSight) {
         Program p(dir.path(), size);
         auto* skies = p.app->services().find<SkiesPanel>();
         ASSERT_TRUE(skies);
+        // The scene rows are built when the user first opens their section.
+        if (!p.app->panel().section("jumpsec")->isOpen())
+            QTest::mouseClick(p.app->panel().section("jumpsec")->header(), Qt::LeftButton);
+        QTest::qWait(20);
         struct Case {
             const char* title;
             std::vector<sky::Body> bodies;
@@ -247,6 +254,9 @@ TEST(WordsInProgram, AfterTheJumpToPassoverTheListSaysWhatBeganAtSunset) {
     QTemporaryDir dir;
     Program p(dir.path());
     sky::setMonthRule("observed");
+    // The list is built when the user first opens its section.
+    if (!p.app->panel().section("timessec")->isOpen())
+        QTest::mouseClick(p.app->panel().section("timessec")->header(), Qt::LeftButton);
     p.app->vm().setLocal(2024, 3, 1, 12);
     QTest::qWait(400);  // the list follows the moment after its short delay
     QWidget* passover = nullptr;
