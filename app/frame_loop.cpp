@@ -34,6 +34,11 @@ FrameLoop::FrameLoop(ViewModel& vm, QObject* parent) : QObject(parent), vm_(vm) 
     timer_.setSingleShot(true);  // each pass sets the next, or none
     connect(&timer_, &QTimer::timeout, this, [this] { pass(nowMs()); });
     connect(&vm_, &ViewModel::frameClockReset, this, &FrameLoop::resetClock);
+    // A change made from code (a feature's timer, a finished search, a late answer) is drawn
+    // now, not at the next input; within a pass the pass itself schedules what follows.
+    connect(&vm_, &ViewModel::dirtied, this, [this] {
+        if (!inPass_) wake();
+    });
     // Control updates (a new speed) may change the stored choices without a picture.
     connect(&vm_, &ViewModel::syncRequested, this, [this] {
         if (!running_) return;
@@ -133,6 +138,7 @@ void FrameLoop::schedule(double now) {
 void FrameLoop::pass(double now) {
     const double dt = std::max(0.0, (now - last_) / 1000);
     last_ = now;
+    inPass_ = true;
 
     tickers_.run(dt);
     vm_.prefsTick(now);
@@ -153,6 +159,7 @@ void FrameLoop::pass(double now) {
         emit drawRequested();
         pacer_.activity(now);
     }
+    inPass_ = false;
     if (running_) schedule(now);
 }
 

@@ -2,9 +2,9 @@
 // preference checks, and a picture only when the view is dirty. Driven by a precise timer
 // at the display's usual 60 Hz while anything moves fast; what runs slowly (time at a low
 // speed, a story holding a chapter) sets the timer for its own next pass; a still window
-// stops the timer (see FramePacer) and the first change wakes it: a view marked dirty, or a
-// new wait, is seen just before the event loop next waits, and input and control updates
-// count as activity.
+// stops the timer (see FramePacer) and the first change wakes it: a view marked dirty wakes it
+// at once, a new wait is seen just before the event loop next waits, and input and control
+// updates count as activity.
 #pragma once
 
 #include "app/extensions.h"
@@ -90,6 +90,7 @@ private:
     std::vector<std::function<std::optional<double>()>> dues_;
     FramePacer pacer_;
     bool running_ = false;
+    bool inPass_ = false;
     std::optional<int> next_;
 };
 

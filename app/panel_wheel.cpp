@@ -13,7 +13,7 @@ namespace {
 
 bool changesOnWheel(const QWidget* w) {
     return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-           qobject_cast<const QAbstractSlider*>(w);
+           qobject_cast<const QAbstractSlider*>(w) || w->property(PANEL_WHEEL_PROPERTY).toBool();
 }
 
 // The control a wheel turn landed on: the widget itself, or the control it is a part of (a

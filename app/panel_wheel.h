@@ -11,6 +11,10 @@ class QWidget;
 
 namespace caelora {
 
+// A panel widget with this property set true (a drawing surface such as the sky map) follows
+// the same rule: a turn over it, unclicked, scrolls the panel.
+inline constexpr const char* PANEL_WHEEL_PROPERTY = "panelWheel";
+
 class PanelWheel : public QObject {
 public:
     // Watches every widget inside `panel`, including those added later; owned by the panel.

@@ -23,6 +23,11 @@ void ViewModel::timeMoved() {
     emit timeChanged();
 }
 
+void ViewModel::momentSet() {
+    controlsBehind_ = true;
+    timeMoved();
+}
+
 bool ViewModel::holdInRange() {
     const double jd = state_.jdUT;
     if (inShownRange(jd)) {
@@ -43,6 +48,8 @@ void ViewModel::viewMoved() {
 void ViewModel::advance(double dtSec, double nowMs, bool busy) {
     ViewWide& w = wide_;
     if (fadeLabels(w.labelAlpha, busy || std::abs(w.effRate) > 21600, w.reduceMotion, dtSec)) markDirty();
+    // A feature's jump (a timer's, the story's flight) shows its day in the fields at once.
+    if (controlsBehind_) syncControls(false);
     if (!state_.playing) return;
     w.effRate = easeRate(w.effRate, state_.dir * state_.speed, dtSec, w.reduceMotion);
     state_.jdUT += dtSec * w.effRate / 86400;
@@ -67,7 +74,7 @@ void ViewModel::setLocal(int Y, int M, double D, double hours) {
     state_.jdUT = clampToShownRange(jd);  // a typed year beyond the range shows its end
     rangeNote_.clear();
     placeTimeChanged();
-    timeMoved();
+    momentSet();
 }
 
 sky::CivilDate ViewModel::getLocal() const { return caelora::getLocal(state_); }
@@ -99,7 +106,7 @@ void ViewModel::setJd(double jdUT) {
     state_.jdUT = clampToShownRange(jdUT);
     rangeNote_.clear();
     placeTimeChanged();
-    timeMoved();
+    momentSet();
 }
 
 // ---- running time --------------------------------------------------------------------------
@@ -253,6 +260,7 @@ void ViewModel::applyPlace(std::size_t i) {
         state_.tz = e.tz.value_or(0);
         state_.zone = e.zone;
     }
+    controlsBehind_ = true;
     markDirty();
 }
 
@@ -281,12 +289,14 @@ void ViewModel::setTzMode(TzMode m) {
 
 void ViewModel::setTzModeKeepUT(TzMode m) {
     state_.tzmode = m;
+    controlsBehind_ = true;
     markDirty();
 }
 
 void ViewModel::setTzKeepUT(double hours) {
     state_.tz = hours;
     state_.zone.reset();
+    controlsBehind_ = true;
     markDirty();
 }
 
@@ -296,6 +306,7 @@ void ViewModel::setPlaceKeepUT(double lat, double lon, double tz, std::optional<
     state_.tz = tz;
     state_.zone = std::move(zone);
     state_.tzmode = m;
+    controlsBehind_ = true;
     markDirty();
 }
 

@@ -169,6 +169,32 @@ TEST(PanelInProgram, AWheelTurnOverAListScrollsThePanelAndChangesNothing) {
     EXPECT_NE(clock->currentText(), clockWas);
 }
 
+// "Sky at a Glance" follows the panel's wheel rule: a turn over the map while the user scrolls
+// the panel scrolls it on and leaves the view alone.
+TEST(PanelInProgram, AWheelTurnOverTheMapScrollsThePanelAndChangesNothing) {
+    for (const QSize size : SIZES) {
+        SCOPED_TRACE(size.width());
+        Program p(size);
+        p.open("mapsec");
+        auto* map = p.find<QWidget>("mapc");
+        ASSERT_TRUE(map);
+        p.panel().ensureWidgetVisible(map);
+        p.settle();
+        const ViewState was = p.app->vm().state();
+        const int before = p.scroll().value();
+        ASSERT_LT(before, p.scroll().maximum()) << "the panel must have room to scroll";
+        wheelOver(map, 1);
+        p.settle();
+        EXPECT_GT(p.scroll().value(), before) << "the panel did not scroll";
+        const ViewState& now = p.app->vm().state();
+        EXPECT_EQ(now.az, was.az);
+        EXPECT_EQ(now.alt, was.alt);
+        EXPECT_EQ(now.fov, was.fov);
+        EXPECT_EQ(now.proj, was.proj);
+        EXPECT_FALSE(map->hasFocus());
+    }
+}
+
 TEST(PanelInProgram, TheDateStaysOnTheSkyWhileTheDateBlockIsOutOfSight) {
     Program p({900, 600});
     ViewModel& vm = p.app->vm();

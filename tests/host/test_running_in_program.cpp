@@ -11,8 +11,12 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace caelora;
 using caelora::testing::RealWindow;
@@ -160,4 +164,46 @@ TEST(RunningInProgram, TheWindowOpensStraightIntoTheStory) {
     EXPECT_TRUE(story->story().autoAdvance);
     EXPECT_FALSE(w.app->vm().state().playing) << "the story holds the clock";
     ASSERT_TRUE(w.app->loop().nextPassIn());
+}
+
+// A moment set from code (a feature's timer, not an input) wakes the sleeping loop: it is
+// drawn and the date fields show it without any key, click or wheel turn.
+TEST(RunningInProgram, AMomentSetFromCodeIsDrawnAndShownAtOnce) {
+    RealWindow w({1440, 900}, {{"calm", "0"}, {"toured", "1"}});
+    ViewModel& vm = w.app->vm();
+    FrameLoop& loop = w.app->loop();
+    ASSERT_TRUE(QTest::qWaitFor([&] {  // the location answer (none here) comes first
+        auto* note = w.find<QLabel>("locnote");
+        return note && !note->text().startsWith("Finding");
+    }, 15000));
+    ASSERT_TRUE(w.click("play"));  // time opened running: stop it
+    auto* year = w.find<QLineEdit>("year");
+    auto* day = w.find<QLineEdit>("day");
+    auto* month = w.find<QComboBox>("month");
+    ASSERT_TRUE(year && day && month);
+
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        QString year, day;
+        int month;
+    };
+    const Case cases[] = {
+        {"setLocal", [&] { vm.setLocal(1054, 7, 4, 21); }, "1054", "4", 6},
+        {"setJd", [&] { vm.setJd(vm.state().jdUT + 40); }, {}, {}, -1},  // forty days on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(staysStill(loop, 300)) << "the loop sleeps before the change";
+        const int before = loop.picturesDrawn();
+        const double jd0 = vm.state().jdUT;
+        QTimer::singleShot(0, w.app.get(), c.set);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return loop.picturesDrawn() > before; }, 1000)) << "not drawn";
+        ASSERT_NE(vm.state().jdUT, jd0);
+        const sky::CivilDate shown = vm.getLocal();
+        QTest::qWait(50);
+        EXPECT_EQ(year->text(), c.year.isEmpty() ? QString::number(shown.Y) : c.year);
+        EXPECT_EQ(day->text(), c.day.isEmpty() ? QString::number(static_cast<int>(shown.D)) : c.day);
+        EXPECT_EQ(month->currentIndex(), c.month < 0 ? shown.M - 1 : c.month);
+    }
 }

@@ -1,6 +1,7 @@
 // The appointed times installed in the program: an anchor of Skies to Visit opens its feast's
 // card through the note card, and the calendar's lines reach the other features.
 #include "host/features.h"
+#include "real_window.h"
 
 #include "app/calm_store.h"
 #include "app/feature_links.h"
@@ -12,10 +13,14 @@
 #include "app/view_model.h"
 #include "data/catalogue.h"
 #include "skylib/biblical.h"
+#include "skylib/calendar.h"
+#include "sky/moment_range.h"
 #include "panels/times/times_panel.h"
 
 #include <QFile>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -124,4 +129,51 @@ TEST(TimesInProgram, AnExportFailureIsToldBesideItsButton) {
     ASSERT_TRUE(year1.open(QIODevice::ReadOnly));
     EXPECT_FALSE(year1.readAll().contains(":0000"));
     sky::setMonthRule("observed");
+}
+
+// A year typed past either end shows the end's moment; the list there is of the end year, never
+// of a year outside the range (on the last evening of AD 12,800 the biblical day is already in
+// AD 12801).
+TEST(TimesInProgram, AtTheEndsOfTheRangeTheListIsOfTheEndYear) {
+    caelora::testing::RealWindow w({1440, 900}, {{"calm", "0"}, {"toured", "1"}});
+    sky::setMonthRule("observed");
+    ViewModel& vm = w.app->vm();
+    ASSERT_TRUE(w.click("play"));  // time opened running: stop it
+    w.app->panel().section("timessec")->setOpen(true);
+    auto* panel = w.window().findChild<TimesPanel*>();
+    auto* heading = w.find<QLabel>("upnote");
+    auto* year = w.find<QLineEdit>("year");
+    auto* era = w.find<QComboBox>("era");
+    ASSERT_TRUE(panel && heading && year && era);
+
+    struct End {
+        double lat, lon;  // a place whose local day at the end lies past it
+        const char* typed;
+        int eraIndex;     // 0 BC, 1 AD
+        double jd;
+        QString heading;
+    };
+    const End ends[] = {
+        {31.78, 35.21, "12801", 1, JD_LAST, "AD 12800 · past dates greyed"},      // Jerusalem, 2 a.m. on 1 Jan 12801
+        {20.0, -170.0, "13002", 0, JD_FIRST, "13001 BC · past dates greyed"},    // noon on 31 Dec 13002 BC
+    };
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.typed);
+        vm.setLatLon(e.lat, e.lon);
+        era->setCurrentIndex(e.eraIndex);
+        year->setFocus(Qt::MouseFocusReason);
+        year->selectAll();
+        QTest::keyClicks(year, e.typed);
+        QTest::keyClick(year, Qt::Key_Return);
+        ASSERT_EQ(vm.state().jdUT, e.jd);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return heading->text() == e.heading; }, 5000))
+            << heading->text().toStdString();
+        ASSERT_FALSE(panel->rows().empty());
+        for (const sky::YearListRow& r : panel->rows()) {
+            const int Y = sky::calOfDay(r.day).Y;
+            EXPECT_TRUE(Y >= -13000 && Y <= 12800) << r.name << " falls in " << Y;
+        }
+        for (QLabel* date : w.window().findChildren<QLabel*>("update"))
+            EXPECT_FALSE(date->text().contains("12801") || date->text().contains("13002")) << date->text().toStdString();
+    }
 }
