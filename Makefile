@@ -1,6 +1,8 @@
 # Every target installs what is missing, configures and builds first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Seconds each benchmark runs for at least (make bench BENCH_MIN_TIME=0.05 for a quick pass).
+BENCH_MIN_TIME ?= 0.2
 # Optimised as RelWithDebInfo is, without its debug information: a fifth less build time.
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
 
@@ -31,9 +33,9 @@ package: build
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target caelora-bench caelora-bench-welcome
-	$(BUILD)/bin/caelora-bench --benchmark_min_time=0.2
-	QT_SCALE_FACTOR=1 $(BUILD)/bin/caelora-bench-welcome --benchmark_min_time=0.2
-	QT_SCALE_FACTOR=2 $(BUILD)/bin/caelora-bench-welcome --benchmark_min_time=0.2 --benchmark_filter=OpenToday
+	$(BUILD)/bin/caelora-bench --benchmark_min_time=$(BENCH_MIN_TIME)
+	QT_SCALE_FACTOR=1 $(BUILD)/bin/caelora-bench-welcome --benchmark_min_time=$(BENCH_MIN_TIME)
+	QT_SCALE_FACTOR=2 $(BUILD)/bin/caelora-bench-welcome --benchmark_min_time=$(BENCH_MIN_TIME) --benchmark_filter=OpenToday
 
 sanitize:
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp $(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DCAELORA_SANITIZE=ON"

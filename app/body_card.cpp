@@ -5,6 +5,7 @@
 #include "sky/find_aim.h"
 #include "sky/frame.h"
 #include "sky/local_time.h"
+#include "skylib/appearance.h"
 #include "skylib/calendar.h"
 #include "skylib/stars.h"
 #include "skylib/types.h"
@@ -68,6 +69,15 @@ QString decText(double decDeg) {
            "′ " + two(s.c) + "″";
 }
 
+QString brightnessText(double magnitude, double diameterArcsec) {
+    QString mag = QString::number(magnitude, 'f', 1);
+    if (mag == "-0.0") mag = "0.0";
+    mag.replace('-', MINUS);
+    const QString size = diameterArcsec >= 600 ? QString::number(diameterArcsec / 60, 'f', 1) + "′"
+                                               : QString::number(diameterArcsec, 'f', 1) + "″";
+    return "magnitude " + mag + " · " + size + " across";
+}
+
 double litFraction(const sky::Vec3& body, double bodyDist, const sky::Vec3& sun, double sunDist) {
     // Earth at the origin: the body at P, the Sun at S; the phase angle is between S - P and -P.
     const sky::Vec3 P{body.x * bodyDist, body.y * bodyDist, body.z * bodyDist};
@@ -92,6 +102,9 @@ BodyFacts bodyFacts(sky::Body body, const SkyFrame& fr, const Catalogue& cat, st
     f.dec = rd.dec;
     f.distAu = b.dist;
     if (body == sky::Body::Moon) f.distKm = b.km;
+    const sky::Appearance look = sky::appearanceOf(body, b.v, b.dist, sun.v, sun.dist, fr.jdTT);
+    f.magnitude = look.magnitude;
+    f.diameterArcsec = look.diameterArcsec;
     if (body != sky::Body::Sun) {
         f.elongation = std::acos(std::clamp(dot(b.v, sun.v), -1.0, 1.0)) * sky::R2D;
         f.lit = litFraction(b.v, b.dist, sun.v, sun.dist);
@@ -131,6 +144,7 @@ QString bodyCardHtml(const BodyFacts& f, const ViewState& s) {
     QString line = "distance " + dist;
     if (f.body != sky::Body::Sun) line += " · " + QString::number(std::lround(f.elongation)) + "° from the Sun";
     h += "<div>" + line + "</div>";
+    h += "<div>" + brightnessText(f.magnitude, f.diameterArcsec) + "</div>";
 
     QStringList more;
     if (f.lit) more << QString::number(std::lround(100 * *f.lit)) + "% lit";

@@ -1,6 +1,6 @@
 // The card of the Sun, the Moon or a planet, in the star card's style: where it stands (altitude
-// and azimuth, right ascension and declination of date), how far, its elongation from the Sun
-// and lit fraction, the sign it stands in, the Moon's day of the biblical month, and the next
+// and azimuth, right ascension and declination of date), how far, its elongation from the Sun,
+// its magnitude and angular size, its lit fraction, the sign it stands in, the Moon's day of the biblical month, and the next
 // rising and setting at the place.
 #pragma once
 
@@ -28,6 +28,8 @@ struct BodyFacts {
     double distKm = 0;              // the Moon only
     double elongation = 0;          // degrees from the Sun, 0..180 (0 for the Sun)
     std::optional<double> lit;      // illuminated fraction 0..1 (the Moon and the planets)
+    double magnitude = 0;           // visual magnitude (Meeus ch. 41; the Moon after Allen)
+    double diameterArcsec = 0;      // apparent angular diameter (Meeus ch. 55)
     std::string sign;               // the sign whose figure is nearest in longitude; may be empty
     std::optional<sky::BiblicalDate> moonDay;  // the Moon only, under moonRule
     sky::MonthRule moonRule = sky::MonthRule::Observed;
@@ -46,6 +48,9 @@ BodyFacts bodyFacts(sky::Body body, const SkyFrame& fr, const Catalogue& cat, st
 
 // The card's formatted text; times on the view's local clock.
 QString bodyCardHtml(const BodyFacts& f, const ViewState& s);
+
+// "magnitude −4.4 · 38.2″ across" (minutes of arc for the Sun and the Moon).
+QString brightnessText(double magnitude, double diameterArcsec);
 
 // "6h 45m 09s" and "−16° 43′ 05″".
 QString raText(double raDeg);

@@ -1,7 +1,9 @@
 #include "app/controls.h"
 
 #include "sky/date_inputs.h"
+#include "sky/moment_range.h"
 #include "sky/utc_offset.h"
+#include "app/fitted_field.h"
 #include "app/flow_layout.h"
 #include "app/side_panel.h"
 #include "app/view_model.h"
@@ -54,13 +56,7 @@ QLabel* caption(const QString& text, QWidget* buddy) {
 }
 
 // A list that takes the rest of its row.
-QComboBox* growing(QComboBox* box) {
-    box->setSizePolicy(QSizePolicy::Expanding, box->sizePolicy().verticalPolicy());
-    // The panel's narrowest column sets the width, not the longest choice (its list shows it whole).
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(12);
-    return box;
-}
+QComboBox* growing(QComboBox* box) { return narrowList(box); }
 
 QSlider* slider(const char* id, int lo, int hi) {
     auto* s = named(new QSlider(Qt::Horizontal), id);
@@ -171,7 +167,7 @@ void Controls::buildPlace(SidePanel& panel) {
             return;
         }
         latNote_->hide();
-        if (std::abs(*v - vm_.tzOffsetH()) < 0.5 / 3600) return;  // unchanged
+        if (std::abs(*v - vm_.tzOffsetH()) <= 0.5 / 60) return;  // unchanged, to the minute the field shows
         vm_.setTz(std::round(*v * 4) / 4);
     });
 }
@@ -181,18 +177,25 @@ void Controls::buildDate(SidePanel& panel) {
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     auto* row = new FlowLayout;
-    year_ = named(new QLineEdit, "year");
+    year_ = named(new FittedField("00000"), "year");
     year_->setValidator(new QIntValidator(1, 13201, year_));
     era_ = named(new QComboBox, "era");
     era_->addItems({"BC", "AD"});
-    day_ = named(new QLineEdit, "day");
-    day_->setMaximumWidth(48);
+    day_ = named(new FittedField("00"), "day");
     month_ = named(new QComboBox, "month");
     for (const char* m : MONTHS) month_->addItem(m);
+    time_ = named(new FittedField("00:00"), "time");
+    time_->setMaxLength(5);
+    time_->setToolTip("The local time as shown, hours and minutes (21:30); Enter sets it on the same day");
     row->addWidget(flowGroup({caption("Year", year_), year_, era_}));
     row->addWidget(flowGroup({caption("Day", day_), day_}));
     row->addWidget(flowGroup({caption("Month", month_), month_}));
+    row->addWidget(flowGroup({caption("Time", time_), time_}));
     v->addLayout(row);
+    dateNote_ = named(new QLabel, "datenote");
+    dateNote_->setWordWrap(true);
+    dateNote_->hide();
+    v->addWidget(dateNote_);
     yslider_ = slider("yslider", -13000, 12800);
     v->addWidget(yslider_);
     auto* ends = new QHBoxLayout;
@@ -214,6 +217,24 @@ void Controls::buildDate(SidePanel& panel) {
     connect(day_, &QLineEdit::editingFinished, this, commit);
     connect(era_, &QComboBox::activated, this, commit);
     connect(month_, &QComboBox::activated, this, commit);
+    connect(time_, &QLineEdit::editingFinished, this, [this] {
+        if (syncing_) return;
+        const std::optional<int> minute = parseTimeOfDay(time_->text().toStdString());
+        if (!minute) {
+            // Nothing typed is applied: the note says why and the field shows the time in force.
+            dateNote_->setText(QStringLiteral("The time must look like 21:30 (hours 0 to 23, minutes 0 to 59); it stays ") +
+                               tlabel_->text() + ".");
+            dateNote_->show();
+            vm_.syncControls(true);
+            return;
+        }
+        dateNote_->hide();
+        syncing_ = true;
+        tslider_->setValue(*minute);  // the minute the date fields are read with
+        syncing_ = false;
+        readDateFields();
+        vm_.syncControls(true);
+    });
     connect(yslider_, &QSlider::valueChanged, this, [this](int y) {
         if (syncing_) return;
         syncing_ = true;
@@ -254,7 +275,7 @@ void Controls::buildWays(SidePanel& panel) {
                         Qt::ToolTipRole);
     panel.slot("night")->addLayout(captionedRow(caption("Night", night_), growing(night_)));
 
-    fov_ = slider("fov", 15, 170);
+    fov_ = slider("fov", 0, FIELD_STEPS);
     fovl_ = named(new QLabel, "fovl");
     panel.slot("fov")->addLayout(captionedRow(caption("Field", fov_), fov_, fovl_));
 
@@ -274,7 +295,7 @@ void Controls::buildWays(SidePanel& panel) {
         else vm_.setNight(v == "black");
     });
     connect(fov_, &QSlider::valueChanged, this, [this](int v) {
-        if (!syncing_) vm_.setFov(v);
+        if (!syncing_) vm_.setFov(fieldOfStep(v));
     });
     connect(lim_, &QSlider::valueChanged, this, [this](int v) {
         if (!syncing_) vm_.setLim(v / 10.0);
@@ -333,6 +354,10 @@ void Controls::buildTransport(QWidget* parent) {
     auto* fwd1d = button("fwd1d", "+1 d", "Forward one day (PageUp)");
     h->addWidget(flowGroup({back1d, back1h, rplay_}));
     h->addWidget(flowGroup({play_, fwd1h, fwd1d}));
+    // The clock shown may be minutes old: say plainly when time stands.
+    tstopped_ = named(new QLabel(QStringLiteral("Time stopped")), "tstopped");
+    tstopped_->setStyleSheet("color:#f2c264;font-weight:600");
+    h->addWidget(tstopped_);
     tslider_ = slider("tslider", 0, 1439);
     tslider_->setMinimumWidth(160);
     tlabel_ = named(new QLabel("00:00"), "tlabel");
@@ -340,6 +365,10 @@ void Controls::buildTransport(QWidget* parent) {
     speed_ = named(new QComboBox, "speed");
     for (const Speed& s : SPEEDS) speed_->addItem(QString::fromUtf8(s.label.data(), s.label.size()), s.secPerSec);
     h->addWidget(flowGroup({caption("Speed", speed_), speed_}));
+    rangenote_ = named(new QLabel, "rangenote");
+    rangenote_->setStyleSheet("color:#e8c27a;");
+    rangenote_->hide();
+    h->addWidget(rangenote_);
 
     connect(back1d, &QPushButton::clicked, this, [this] { vm_.step(-24); });
     connect(back1h, &QPushButton::clicked, this, [this] { vm_.step(-1); });

@@ -66,6 +66,8 @@ private:
     QComboBox* era_ = nullptr;
     QLineEdit* day_ = nullptr;
     QComboBox* month_ = nullptr;
+    QLineEdit* time_ = nullptr;   // hours and minutes, local time as shown
+    QLabel* dateNote_ = nullptr;  // why a typed time was not taken
     QSlider* yslider_ = nullptr;
     QLabel* ylab_ = nullptr;
 
@@ -85,6 +87,8 @@ private:
     QPushButton* rplay_ = nullptr;
     QSlider* tslider_ = nullptr;
     QLabel* tlabel_ = nullptr;
+    QLabel* rangenote_ = nullptr;  // running time stopped at an end of the range
+    QLabel* tstopped_ = nullptr;  // "Time stopped", while it is
     QComboBox* speed_ = nullptr;
 
     bool syncing_ = false;  // set while syncControls writes, so writes do not echo back

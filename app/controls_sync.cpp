@@ -3,6 +3,7 @@
 
 #include "skylib/calendar.h"
 #include "sky/date_inputs.h"
+#include "sky/moment_range.h"
 #include "sky/utc_offset.h"
 #include "app/view_model.h"
 
@@ -44,6 +45,9 @@ void Controls::syncControls(bool force) {
     if (mayWrite(day_, force)) day_->setText(QString::number(d.day));
     if (!tslider_->isSliderDown()) setSlider(tslider_, d.minute);
     tlabel_->setText(QString::fromStdString(timeLabel(d.minute)));
+    rangenote_->setText(vm_.rangeNote());
+    rangenote_->setVisible(!vm_.rangeNote().isEmpty());
+    if (mayWrite(time_, force) && time_->text() != tlabel_->text()) time_->setText(tlabel_->text());
 
     // Place and clock.
     if (mayWrite(place_, force) && place_->currentIndex() != static_cast<int>(vm_.placeIndex))
@@ -61,8 +65,8 @@ void Controls::syncControls(bool force) {
     wheelRows_->setVisible(s.proj == Proj::wheel);
     viewnote_->setVisible(isDiagram(s.proj));
     if (mayWrite(night_, force)) night_->setCurrentIndex(vm_.wide().redNight ? 2 : vm_.wide().trueBlack ? 1 : 0);
-    fovl_->setText(QString::number(std::lround(s.fov)) + QStringLiteral("°"));
-    if (!fov_->isSliderDown()) setSlider(fov_, static_cast<int>(std::lround(s.fov)));
+    fovl_->setText(QString::fromStdString(fieldLabel(s.fov)));
+    if (!fov_->isSliderDown()) setSlider(fov_, fieldStep(s.fov));
     liml_->setText(QString::fromUtf8(darknessLabel(s.lim).data()));
     if (!lim_->isSliderDown()) setSlider(lim_, static_cast<int>(std::lround(s.lim * 10)));
     if (ownframe_) ownframe_->setChecked(vm_.ownFrame);
@@ -71,6 +75,7 @@ void Controls::syncControls(bool force) {
     // Transport.
     play_->setText(QString::fromUtf8(s.playing && s.dir == 1 ? PAUSE_LABEL : PLAY_LABEL));
     rplay_->setText(QString::fromUtf8(s.playing && s.dir == -1 ? PAUSE_LABEL : REVERSE_LABEL));
+    tstopped_->setVisible(!s.playing && vm_.rangeNote().isEmpty());  // the range note says it already
     const int si = speed_->findData(s.speed);
     if (si >= 0 && mayWrite(speed_, force)) speed_->setCurrentIndex(si);
 

@@ -1,5 +1,6 @@
 #include "app/flow_layout.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QWidget>
 
@@ -137,6 +138,13 @@ QWidget* flowGroup(std::initializer_list<QWidget*> widgets, int spacing) {
     h->setSpacing(spacing);
     for (QWidget* w : widgets) h->addWidget(w, (w->sizePolicy().expandingDirections() & Qt::Horizontal) ? 1 : 0);
     return g;
+}
+
+QComboBox* narrowList(QComboBox* box) {
+    box->setSizePolicy(QSizePolicy::Expanding, box->sizePolicy().verticalPolicy());
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(12);
+    return box;
 }
 
 FlowLayout* captionedRow(QWidget* caption, QWidget* field, QWidget* after) {

@@ -9,6 +9,8 @@
 
 #include <initializer_list>
 
+class QComboBox;
+
 namespace caelora {
 
 class FlowLayout : public QLayout {
@@ -42,6 +44,10 @@ private:
 // Widgets that wrap as one item of a flow (a caption with its field, a set of buttons); the
 // group may grow when one of them may.
 QWidget* flowGroup(std::initializer_list<QWidget*> widgets, int spacing = 6);
+
+// The panel's narrow-list rule: a list takes the rest of its row, and the panel's narrowest
+// column sets its width, not its longest choice (the open list shows every choice whole).
+QComboBox* narrowList(QComboBox* box);
 
 // A caption and its field (and what follows it, such as a value label) as a flow: on one row
 // when they fit, the field under its caption otherwise.

@@ -34,6 +34,11 @@ FrameLoop::FrameLoop(ViewModel& vm, QObject* parent) : QObject(parent), vm_(vm) 
     timer_.setSingleShot(true);  // each pass sets the next, or none
     connect(&timer_, &QTimer::timeout, this, [this] { pass(nowMs()); });
     connect(&vm_, &ViewModel::frameClockReset, this, &FrameLoop::resetClock);
+    // A change made from code (a feature's timer, a finished search, a late answer) is drawn
+    // now, not at the next input; within a pass the pass itself schedules what follows.
+    connect(&vm_, &ViewModel::dirtied, this, [this] {
+        if (!inPass_) wake();
+    });
     // Control updates (a new speed) may change the stored choices without a picture.
     connect(&vm_, &ViewModel::syncRequested, this, [this] {
         if (!running_) return;
@@ -44,7 +49,14 @@ FrameLoop::FrameLoop(ViewModel& vm, QObject* parent) : QObject(parent), vm_(vm) 
     // event; just before the event loop waits again the sleeping loop looks once.
     if (auto* d = QAbstractEventDispatcher::instance(thread()))
         connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (running_ && active()) wake();  // nothing to do when a pass is due anyway
+            if (!running_) return;
+            if (active()) return wake();  // nothing to do when a pass is due anyway
+            // Something slow began (time started, the story resumed): its pass, unless one comes sooner.
+            if (const auto due = dueIn(); due && (!timer_.isActive() || timer_.remainingTime() > *due)) {
+                if (!timer_.isActive()) last_ = nowMs();  // from sleep: no time jump
+                next_ = *due;
+                timer_.start(*due);
+            }
         });
 }
 
@@ -66,8 +78,9 @@ void FrameLoop::wake() {
     if (!running_) return;
     if (timer_.isActive() && timer_.remainingTime() <= FramePacer::FRAME_MS) return;
     // From sleep (or the one late pass) the clock starts again: no time jump for the glide
-    // or the name fades that begin now.
-    last_ = nowMs();
+    // or the name fades that begin now. While something slow runs (time at a low speed, the
+    // story's drift) the time since the last pass is its own and is kept.
+    if (!timer_.isActive() || !dueIn()) last_ = nowMs();
     next_ = 0;
     timer_.start(0);
 }
@@ -89,7 +102,7 @@ bool FrameLoop::eventFilter(QObject*, QEvent* ev) {
 bool FrameLoop::active() const {
     const ViewState& s = vm_.state();
     const ViewWide& w = vm_.wide();
-    if (s.dirty || s.playing || dragging) return true;
+    if (s.dirty || dragging) return true;
     if (busy.run() || std::abs(w.effRate) > 21600) return true;  // names fading out
     if (std::abs(w.labelAlpha - 1) > 0.004) return true;        // names fading back in
     const bool sky = s.proj == Proj::camera || s.proj == Proj::dome;
@@ -99,14 +112,33 @@ bool FrameLoop::active() const {
     return false;
 }
 
+int FrameLoop::turnPassMs(double rate) const {
+    const ViewWide& w = vm_.wide();
+    return runningPassMs(rate, std::max(w.width, w.height) / std::max(vm_.state().fov, 1.0));
+}
+
+std::optional<int> FrameLoop::dueIn() const {
+    std::optional<int> soonest;
+    const auto take = [&](int ms) { soonest = soonest ? std::min(*soonest, ms) : ms; };
+    const ViewState& s = vm_.state();
+    // Running time: the wanted rate, so that the ramp from rest is drawn at the pace it reaches.
+    if (s.playing) take(turnPassMs(std::max(std::abs(vm_.wide().effRate), s.speed)));
+    for (const auto& due : dues_)
+        if (const auto ms = due()) take(*ms <= 0 ? FramePacer::FRAME_MS : std::max(1, static_cast<int>(std::ceil(*ms))));
+    return soonest;
+}
+
 void FrameLoop::schedule(double now) {
     next_ = pacer_.next(now, active());
+    if (const auto due = dueIn()) next_ = next_ ? std::min(*next_, *due) : *due;
     if (next_) timer_.start(*next_);
+    else timer_.stop();
 }
 
 void FrameLoop::pass(double now) {
     const double dt = std::max(0.0, (now - last_) / 1000);
     last_ = now;
+    inPass_ = true;
 
     tickers_.run(dt);
     vm_.prefsTick(now);
@@ -127,6 +159,7 @@ void FrameLoop::pass(double now) {
         emit drawRequested();
         pacer_.activity(now);
     }
+    inPass_ = false;
     if (running_) schedule(now);
 }
 

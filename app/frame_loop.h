@@ -1,8 +1,10 @@
 // The one animation loop: running time with an eased rate, name fades, twinkle pacing,
 // preference checks, and a picture only when the view is dirty. Driven by a precise timer
-// at the display's usual 60 Hz while anything moves; a still window stops the timer (see
-// FramePacer) and the first change wakes it: a view marked dirty is seen just before the
-// event loop next waits, and input and control updates count as activity.
+// at the display's usual 60 Hz while anything moves fast; what runs slowly (time at a low
+// speed, a story holding a chapter) sets the timer for its own next pass; a still window
+// stops the timer (see FramePacer) and the first change wakes it: a view marked dirty wakes it
+// at once, a new wait is seen just before the event loop next waits, and input and control
+// updates count as activity.
 #pragma once
 
 #include "app/extensions.h"
@@ -49,12 +51,19 @@ public:
         tickers_.add(position, std::move(f));
         if (wantsFrames) wants_.push_back(std::move(wantsFrames));
     }
+    // A feature that runs slowly says in how many ms it needs its next pass (0: every frame),
+    // or nothing while it needs none (a wait it counts on this loop's clock: the story's hold).
+    void addDue(std::function<std::optional<double>()> due) { dues_.push_back(std::move(due)); }
     // Whether a feature keeps the names busy (a glide): true from any handler.
     HookChain<> busy;
     // Runs the next pass soon, if the loop sleeps.
     void wake();
-    // Whether anything moves or waits to be drawn.
+    // Whether anything moves fast or waits to be drawn: a pass each frame.
     bool active() const;
+    // How soon what runs slowly needs the next pass (running time, the features' dues), in ms.
+    std::optional<int> dueIn() const;
+    // The longest wait between pictures while the sky turns at `rate` in the view shown.
+    int turnPassMs(double rate) const;
     // The delay before the next pass, or nothing while the loop sleeps (tests, measurements).
     std::optional<int> nextPassIn() const { return next_; }
 
@@ -78,8 +87,10 @@ private:
     int pictures_ = 0;
     Broadcast<double> tickers_;
     std::vector<std::function<bool()>> wants_;
+    std::vector<std::function<std::optional<double>()>> dues_;
     FramePacer pacer_;
     bool running_ = false;
+    bool inPass_ = false;
     std::optional<int> next_;
 };
 

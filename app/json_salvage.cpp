@@ -248,6 +248,7 @@ SalvagedArray salvageArray(const QByteArray& utf8) {
         const char* start = r.p;
         if (!r.value()) break;
         out.elements.emplace_back(start, r.p - start);
+        out.readTo = r.p - utf8.constData();
     }
     r.ws();
     out.clean = closed && r.atEnd() && !r.lenient;

@@ -39,6 +39,7 @@ SalvagedObject salvageObject(const QByteArray& utf8);
 struct SalvagedArray {
     std::vector<QByteArray> elements;  // each element's own JSON text
     bool clean = false;                // a complete array and nothing after it
+    qsizetype readTo = 0;              // where the reading stopped: just after the last whole element
 };
 
 // The elements of a top-level array, up to the first fault.

@@ -36,6 +36,13 @@ bool blocksKeys(const QWidget* focus) {
            qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus);
 }
 
+bool escapeLeavesField(const QWidget* focus) {
+    if (!blocksKeys(focus) || focus->property(OWN_ESCAPE).toBool()) return false;
+    if (auto* t = qobject_cast<const QTextEdit*>(focus)) return !t->isReadOnly();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(focus)) return !t->isReadOnly();
+    return true;
+}
+
 KeyFilter::KeyFilter(QWidget* window, ViewModel& vm, Controls& controls)
     : QObject(window), window_(window), vm_(vm), controls_(controls) {
     qApp->installEventFilter(this);
@@ -49,8 +56,17 @@ bool KeyFilter::eventFilter(QObject* obj, QEvent* ev) {
     QWidget* focus = QApplication::focusWidget();
     if (focus ? w != focus : w != window_) return false;
     auto* ke = static_cast<QKeyEvent*>(ev);
+    if (ke->key() == Qt::Key_Escape && ke->modifiers() == Qt::NoModifier) {
+        // Out of a text field first: Space and the arrows then drive time again.
+        if (escapeLeavesField(focus)) {
+            if (toSky) toSky();
+            else focus->clearFocus();
+            return true;
+        }
+        if (focus && focus->property(OWN_ESCAPE).toBool()) return false;
+        return escape.run();
+    }
     if (blocksKeys(focus)) return false;
-    if (ke->key() == Qt::Key_Escape) return escape.run();
     const auto cmd = keyCommand(ke->key(), ke->modifiers());
     if (!cmd) return false;
     if (commandTakers.run(*cmd)) return true;

@@ -26,6 +26,12 @@ std::optional<KeyCommand> keyCommand(int key, Qt::KeyboardModifiers mods);
 // True for a focused widget that keeps the keys to itself: one the user types into (a text
 // field, a spin box, an editable combo box). Lists, sliders and buttons leave them to time.
 bool blocksKeys(const QWidget* focus);
+// True for a focused widget that blocks the keys and can be typed into; Escape there hands the
+// keyboard back to the sky. A read-only text view blocks the keys (they scroll it) but leaves
+// Escape to the window. A widget whose owner handles Escape itself (a search field closing its
+// list first) carries the property OWN_ESCAPE.
+bool escapeLeavesField(const QWidget* focus);
+inline constexpr const char* OWN_ESCAPE = "caeloraOwnEscape";
 
 class Controls;
 class ViewModel;
@@ -41,6 +47,8 @@ public:
     // Escape closes the topmost thing first: overlays, cards, the story, the pinned star
     // card, in their stated order (see order::); the first that returns true ends it.
     HookChain<> escape;
+    // Gives the sky the keyboard (Escape in a text field).
+    std::function<void()> toSky;
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;

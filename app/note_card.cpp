@@ -11,6 +11,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace caelora {
 
@@ -81,7 +83,56 @@ NoteCard::NoteCard(QWidget* stage) : QWidget(stage) {
     hide();
 }
 
-void NoteCard::showCard(const std::optional<SceneCard>& card) {
+QPoint cardPlace(QSize card, QSize area, std::span<const QPointF> avoid) {
+    const int w = card.width(), h = card.height(), m = NoteCard::AVOID_MARGIN, name = NoteCard::NAME_ROOM;
+    const int right = area.width() - w - NoteCard::EDGE;
+    const int bottom = area.height() - h - NoteCard::BOTTOM;
+    const QPoint home = NoteCard::HOME;
+    // A body's room: its dot with a margin, and its name to the right of it.
+    std::vector<QRectF> rooms;
+    for (const QPointF& p : avoid) rooms.emplace_back(p.x() - m, p.y() - m, m + name, 2 * m);
+    // The corners first; then, in a small stage, beside or above and below each body.
+    std::vector<QPoint> tries = {home, {right, home.y()}, {home.x(), bottom}, {right, bottom}};
+    std::vector<int> xs = {home.x(), right, area.width() - w}, ys = {home.y(), bottom};
+    for (const QRectF& r : rooms) {
+        xs.push_back(static_cast<int>(std::ceil(r.right())) + 1);
+        xs.push_back(static_cast<int>(std::floor(r.left())) - 1 - w);
+        ys.push_back(static_cast<int>(std::ceil(r.bottom())) + 1);
+        ys.push_back(static_cast<int>(std::floor(r.top())) - 1 - h);
+    }
+    std::vector<QPoint> near;
+    for (int x : xs)
+        for (int y : ys)
+            // Inside the stage and below the compass tape.
+            if (x >= 0 && x <= area.width() - w && y >= home.y() && y <= std::max(home.y(), bottom)) near.push_back({x, y});
+    std::stable_sort(near.begin(), near.end(), [&home](QPoint a, QPoint b) {
+        return (a - home).manhattanLength() < (b - home).manhattanLength();
+    });
+    tries.insert(tries.end(), near.begin(), near.end());
+
+    // The first place that covers no room; failing that, the one covering least of them (the
+    // dots count ten times their area: a hidden name is better than a hidden body).
+    QPoint best = keepInside(home, card, area);
+    double least = -1;
+    for (const QPoint& want : tries) {
+        const QPoint at = keepInside(want, card, area);
+        const QRectF box(QRect(at, card));
+        double covered = 0;
+        for (std::size_t i = 0; i < rooms.size(); ++i) {
+            const QRectF part = box.intersected(rooms[i]);
+            covered += part.width() * part.height();
+            if (box.contains(avoid[i])) covered += 10.0 * (2 * m) * (2 * m);
+        }
+        if (covered == 0) return at;
+        if (least < 0 || covered < least) {
+            least = covered;
+            best = at;
+        }
+    }
+    return best;
+}
+
+void NoteCard::showCard(const std::optional<SceneCard>& card, std::span<const QPointF> avoid) {
     if (!card) {
         hide();
         return;
@@ -95,7 +146,9 @@ void NoteCard::showCard(const std::optional<SceneCard>& card) {
     noteArea_->verticalScrollBar()->setValue(0);
     fit();
     const QSize area = parentWidget() ? parentWidget()->size() : size();
-    move(keepInside(HOME, size(), area));
+    avoid_.assign(avoid.begin(), avoid.end());
+    dragged_ = false;
+    move(cardPlace(size(), area, avoid_));
     show();
     raise();
 }
@@ -147,6 +200,7 @@ void NoteCard::mousePressEvent(QMouseEvent* e) {
 void NoteCard::mouseMoveEvent(QMouseEvent* e) {
     if (!grab_ || !parentWidget()) return;
     const QPoint want = mapToParent(e->position().toPoint()) - *grab_;
+    dragged_ = true;
     move(keepInside(want, size(), parentWidget()->size()));
     e->accept();
 }
@@ -160,7 +214,9 @@ void NoteCard::mouseReleaseEvent(QMouseEvent* e) {
 bool NoteCard::eventFilter(QObject* obj, QEvent* ev) {
     if (obj == parentWidget() && ev->type() == QEvent::Resize && isVisible()) {
         fit();  // the cap follows the stage
-        move(keepInside(pos(), size(), parentWidget()->size()));
+        // A card the user has not moved keeps clear of its bodies at its new height.
+        move(dragged_ ? keepInside(pos(), size(), parentWidget()->size())
+                      : cardPlace(size(), parentWidget()->size(), avoid_));
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "app/prefs.h"
 
+#include "sky/moment_range.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -7,6 +9,13 @@
 #include <cmath>
 
 namespace caelora {
+
+namespace {
+
+// Whole degrees, tenths below 10°: a zoomed field keeps its size across runs.
+double fieldStored(double fov) { return fov < 10 ? std::round(fov * 10) / 10 : std::round(fov); }
+
+} // namespace
 
 std::string prefsNow(const ViewState& s, const LayerSet& layers, std::optional<double> prefFov,
                      bool ownFrame, bool trueBlack, bool red) {
@@ -19,7 +28,7 @@ std::string prefsNow(const ViewState& s, const LayerSet& layers, std::optional<d
     o.insert("speed", s.speed);
     o.insert("lim", std::round(s.lim * 10) / 10);
     if (s.proj == Proj::camera)
-        o.insert("fov", std::round(s.fov));
+        o.insert("fov", fieldStored(s.fov));
     else if (prefFov)
         o.insert("fov", *prefFov);
     o.insert("own", ownFrame);
@@ -58,7 +67,7 @@ std::optional<PrefsRestore> parsePrefs(const std::string& json, std::span<const 
     }
     if (o.value("fov").isDouble()) {
         const double v = o.value("fov").toDouble();
-        if (v >= 15 && v <= 170) r.fov = v;
+        if (v >= FOV_MIN_DEG && v <= FOV_MAX_DEG) r.fov = v;
     }
     if (o.value("own").isBool()) r.own = o.value("own").toBool();
     if (o.value("black").isBool()) r.black = o.value("black").toBool();

@@ -28,7 +28,7 @@ struct PrefsRestore {
     std::vector<std::pair<bool LayerSet::*, bool>> layers;
     std::optional<double> speed;   // one of SPEEDS
     std::optional<double> lim;     // 2.5 .. 6.5
-    std::optional<double> fov;     // 15 .. 170
+    std::optional<double> fov;     // FOV_MIN_DEG .. FOV_MAX_DEG
     std::optional<bool> own;
     std::optional<bool> black;
     std::optional<bool> red;       // "Red"; absent in records written before it existed

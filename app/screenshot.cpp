@@ -5,6 +5,8 @@
 #include "data/catalogue.h"
 #include "data/places.h"
 #include "sky/city_search.h"
+#include "app/file_commit.h"
+#include "sky/moment_range.h"
 #include "app/main_window.h"
 #include "app/section.h"
 #include "app/side_panel.h"
@@ -13,6 +15,8 @@
 #include "app/view_model.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +56,7 @@ std::optional<QString> applyShotOptions(SkyApp& app, const ShotOptions& o) {
     }
     const ViewState& s = vm.state();
     vm.setLook(o.az ? std::fmod(std::fmod(*o.az, 360.0) + 360.0, 360.0) : s.az,
-               o.alt ? std::clamp(*o.alt, -5.0, 90.0) : s.alt, o.fov ? std::clamp(*o.fov, 12.0, 170.0) : s.fov);
+               o.alt ? std::clamp(*o.alt, -5.0, 90.0) : s.alt, o.fov ? std::clamp(*o.fov, FOV_MIN_DEG, FOV_MAX_DEG) : s.fov);
     LayerSet layers = vm.layers();
     for (const auto& [key, on] : o.layers)
         for (const LayerInfo& L : LAYERS)
@@ -89,12 +93,27 @@ QImage renderWindow(SkyApp& app) {
 }
 
 QString listIds(SkyApp& app) {
+    // What the sections build when first opened is listed too.
+    for (Section* s : app.panel().sections()) s->buildNow();
     QString out;
     QWidget& w = app.window();
     if (!w.objectName().isEmpty()) out += w.objectName() + '\n';
     for (const QWidget* c : w.findChildren<QWidget*>())
         if (!c->objectName().isEmpty() && !c->objectName().startsWith("qt_")) out += c->objectName() + '\n';
     return out;
+}
+
+std::optional<QString> writeScreenshot(const QImage& img, const QString& path, FileWriteOps& ops) {
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buf, "png");
+    // zlib level 3 instead of the default: a fifth of the encoding time, a slightly larger file.
+    writer.setQuality(70);
+    if (!writer.write(img)) return "cannot encode the picture: " + writer.errorString();
+    QString error;
+    if (!commitFileWhole(path, png, ops, &error)) return "cannot write " + path + ": " + error;
+    return std::nullopt;
 }
 
 } // namespace caelora

@@ -13,6 +13,7 @@
 
 namespace caelora {
 
+class FileWriteOps;
 class SkyApp;
 
 struct ShotOptions {
@@ -36,6 +37,10 @@ std::optional<QString> applyShotOptions(SkyApp& app, const ShotOptions& o);
 // Lays the window out at its size without putting it on screen, draws the sky once and
 // renders the whole window.
 QImage renderWindow(SkyApp& app);
+
+// Writes the picture as a PNG to `path` whole or not at all (commitFileWhole): a full disk or
+// a kill part-way keeps the previous file. The error text when it was not written.
+std::optional<QString> writeScreenshot(const QImage& img, const QString& path, FileWriteOps& ops);
 
 // The objectName of every named widget of the window, in tree order, one per line.
 QString listIds(SkyApp& app);

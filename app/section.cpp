@@ -25,6 +25,7 @@ Section::Section(const QString& id, const QString& title, bool open, QWidget* pa
     lay->addWidget(head_);
     lay->addWidget(body_);
     connect(head_, &QToolButton::toggled, this, [this](bool on) {
+        if (on) buildNow();
         body_->setVisible(on);
         head_->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
         emit toggled(on);
@@ -36,5 +37,25 @@ Section::Section(const QString& id, const QString& title, bool open, QWidget* pa
 
 bool Section::isOpen() const { return head_->isChecked(); }
 void Section::setOpen(bool open) { head_->setChecked(open); }
+
+void Section::buildOnFirstOpen(std::function<void()> build) {
+    if (isOpen()) return build();
+    pending_.push_back(std::move(build));
+}
+
+void Section::buildNow() {
+    // A builder may add another: run until none waits.
+    while (!pending_.empty()) {
+        auto build = std::move(pending_.front());
+        pending_.erase(pending_.begin());
+        build();
+    }
+}
+
+void buildOnFirstOpen(QWidget* inside, std::function<void()> build) {
+    for (QWidget* w = inside; w; w = w->parentWidget())
+        if (auto* sec = qobject_cast<Section*>(w)) return sec->buildOnFirstOpen(std::move(build));
+    build();
+}
 
 } // namespace caelora

@@ -3,6 +3,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 class QToolButton;
 class QVBoxLayout;
 
@@ -18,6 +21,11 @@ public:
     QToolButton* header() const { return head_; }
     bool isOpen() const;
     void setOpen(bool open);
+    // Content built the first time the section opens (before its body shows), or at once when
+    // it is open already: a closed section costs nothing at start-up.
+    void buildOnFirstOpen(std::function<void()> build);
+    // Builds whatever waits for the first opening (the list of every id).
+    void buildNow();
 
 signals:
     void toggled(bool open);
@@ -26,6 +34,11 @@ private:
     QToolButton* head_;
     QWidget* body_;
     QVBoxLayout* bodyLayout_;
+    std::vector<std::function<void()>> pending_;
 };
+
+// Runs `build` when the section holding `inside` first opens; at once when `inside` is in no
+// section (a part built on its own, as tests do) or its section is open.
+void buildOnFirstOpen(QWidget* inside, std::function<void()> build);
 
 } // namespace caelora

@@ -1,12 +1,16 @@
 #include "app/side_panel.h"
 
+#include "app/panel_wheel.h"
 #include "app/section.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace caelora {
@@ -59,6 +63,7 @@ SidePanel::SidePanel(QWidget* parent) : QScrollArea(parent) {
     setObjectName("panel");
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new PanelWheel(this);  // a wheel turn over a list scrolls the panel, it never changes the list
     auto* column = new Column(this);
     column->setObjectName("panelcolumn");
     auto* lay = new QVBoxLayout(column);
@@ -84,6 +89,7 @@ SidePanel::SidePanel(QWidget* parent) : QScrollArea(parent) {
     sectionsAt({{"timecodesec", "Numbered Days", false},
                 {"storysec", "My Days", false},
                 {"timessec", "Appointed times", false},
+                {"eclipsesec", "Eclipses", false},
                 {"jumpsec", "Skies to Visit", false},
                 {"placesec", "Any Place", false},
                 {"datesec", "Any Time", false},
@@ -95,6 +101,46 @@ SidePanel::SidePanel(QWidget* parent) : QScrollArea(parent) {
     addSlot(lay, "stamp");
     lay->addStretch(1);
     setWidget(column);
+
+    // The keyboard never goes to a field out of sight (Ctrl+F, Tab): the panel scrolls to it.
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isVisible() && widget()->isAncestorOf(now)) reveal(now);
+    });
+}
+
+void SidePanel::followHeight(QWidget* w, double share, int minH) {
+    followers_.push_back({w, share, minH});
+    fitFollowers();
+}
+
+void SidePanel::resizeEvent(QResizeEvent* e) {
+    QScrollArea::resizeEvent(e);
+    fitFollowers();
+}
+
+void SidePanel::fitFollowers() {
+    const int visible = viewport()->height();
+    for (const Follower& f : followers_)
+        if (f.w) f.w->setFixedHeight(std::max(f.minH, static_cast<int>(visible * f.share)));
+}
+
+// The focus moves as the window's widgets are torn down; this panel stops watching first.
+SidePanel::~SidePanel() { disconnect(focusWatch_); }
+
+void SidePanel::reveal(QWidget* w) {
+    // The scroll area nearest the widget must be a panel: a row of a list that scrolls inside
+    // the panel is that list's to show.
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p && !area; p = p->parentWidget())
+        area = qobject_cast<QAbstractScrollArea*>(p);
+    auto* panel = qobject_cast<SidePanel*>(area);
+    if (!panel) return;
+    // A widget just shown has no place yet: the layouts run first, from the posted requests.
+    QTimer::singleShot(0, panel, [panel, target = QPointer<QWidget>(w)] {
+        if (!target || !target->isVisible()) return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        panel->ensureWidgetVisible(target, 0, 12);
+    });
 }
 
 QVBoxLayout* SidePanel::addSlot(QVBoxLayout* where, const QString& id) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
 #include <QScrollArea>
 
 class QVBoxLayout;
@@ -16,6 +17,7 @@ class SidePanel : public QScrollArea {
     Q_OBJECT
 public:
     explicit SidePanel(QWidget* parent = nullptr);
+    ~SidePanel() override;
 
     // The box of a slot or the body of a section; nullptr for an unknown id.
     // The slot named `id`. An unknown name is a wiring fault of the program: it throws,
@@ -25,16 +27,35 @@ public:
     Section* section(const QString& id) const { return sections_.value(id, nullptr); }
     QList<Section*> sections() const;
 
+    // `w` takes `share` of the panel's visible height, never less than `minH`: a list that
+    // shows more of itself in a taller window.
+    void followHeight(QWidget* w, double share, int minH);
+
+    // Scrolls the panel holding `w` so that `w` is in view once the layouts have settled (a
+    // field given the keyboard, an answer just shown). Nothing for a widget outside a panel.
+    static void reveal(QWidget* w);
+
 signals:
     void sectionToggled(const QString& id, bool open);
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
+    void fitFollowers();
     QVBoxLayout* addSlot(QVBoxLayout* where, const QString& id);
     Section* addSection(QVBoxLayout* where, const QString& id, const QString& title, bool open);
 
     QHash<QString, QVBoxLayout*> slots_;
     QHash<QString, Section*> sections_;
     QList<Section*> order_;
+    QMetaObject::Connection focusWatch_;
+    struct Follower {
+        QPointer<QWidget> w;
+        double share;
+        int minH;
+    };
+    QList<Follower> followers_;
 };
 
 } // namespace caelora

@@ -14,6 +14,7 @@
 #include "app/sky_focus.h"
 #include "app/sky_view.h"
 #include "app/star_card.h"
+#include "app/startup_trace.h"
 #include "view/theme.h"
 #include "app/view_model.h"
 
@@ -57,6 +58,7 @@ SkyApp::SkyApp(const Catalogue& cat, const AppOptions& opts) : cat_(cat), opts_(
     boundary_ = new ErrorBoundary(*vm_, this);
     connect(boundary_, &ErrorBoundary::failed, this, &SkyApp::showStatus);
     focus_ = new SkyFocus(sky_, this);
+    keys_->toSky = [this] { focus_->handBack(); };
     auto* redWidgets = new RedNightWidgets(window_.get(), sky_, this);
     connect(vm_.get(), &ViewModel::syncRequested, this, [this, redWidgets] {
         const NightStyle style = vm_->wide().redNight ? NightStyle::red
@@ -127,9 +129,15 @@ void SkyApp::showStatus(const QString& text) {
 }
 
 void installFeatures(SkyApp& app, const std::vector<Feature>& features) {
-    for (const Feature& f : features) f.install(app);
+    for (const Feature& f : features) {
+        f.install(app);
+        startupMark(QStringLiteral("install ") + f.name);
+    }
     for (const Feature& f : features)
-        if (f.connect) f.connect(app);
+        if (f.connect) {
+            f.connect(app);
+            startupMark(QStringLiteral("connect ") + f.name);
+        }
 }
 void SkyApp::handFocusToSky() { focus_->handBack(); }
 
@@ -159,6 +167,8 @@ void SkyApp::start() {
     const bool calm = enterCalm && enterCalm();
     vm.calm = calm;
     if (!calm) vm.prefsRestore();
+    // The window opens on the present moment: the sky is live, time running at real speed.
+    if (!opts_.headless) vm.runRealTime();
     // Every feature has built its lists by now; the sky starts with the keyboard.
     focus_->watchLists(window_.get());
     focus_->handBack();

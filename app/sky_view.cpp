@@ -70,6 +70,32 @@ void SkyView::paintEvent(QPaintEvent*) {
     p.drawImage(QRectF(0, 0, width(), height()), img);
 }
 
+std::vector<QPointF> SkyView::bodyPoints(std::span<const sky::Body> bodies) {
+    std::vector<QPointF> out;
+    const ViewState& s = vm_.state();
+    const StoryCover cover = storyCover ? storyCover() : StoryCover{};
+    ViewBox vb = vb_;
+    updateViewBox(vb, width(), height(), cover);
+    const CurrentFrame& cur = currentFrame();
+    if (isDiagram(s.proj)) {
+        DiagramView* view = diagramViews().find(s.proj);
+        if (!view) return out;
+        DiagramScene scene{s, vm_.layers(), vm_.wide(), cur.frame, vb, double(width()), double(height()),
+                           devicePixelRatioF(), &cat_, loop_.nowMs(), {}, cur.buffers.vDate};
+        scene.model = view->prepare(scene);
+        for (const sky::Body b : bodies)
+            if (const auto p = view->bodyPoint(scene, b)) out.push_back(*p);
+        return out;
+    }
+    const Projection proj = makeProjection(s, vb);
+    for (const sky::Body b : bodies) {
+        const BodyRec& r = cur.frame.bodies[b];
+        double x = 0, y = 0;
+        if (r.alt > -1 && proj.project(r.h, x, y)) out.emplace_back(x, y);
+    }
+    return out;
+}
+
 const CurrentFrame& SkyView::currentFrame() {
     const ViewState& s = vm_.state();
     const SkyFrame& f = current_.frame;

@@ -16,6 +16,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace caelora {
 
@@ -48,6 +50,10 @@ public:
     // the sky through this.
     const CurrentFrame& currentFrame();
     StarCard* starCard() const { return card_; }
+    // Where the bodies stand in the view as the state now is (this widget's coordinates), for
+    // a card that must not hide them: projected in the camera and the dome, as the diagram
+    // view draws them otherwise. Bodies below the horizon or not drawn are left out.
+    std::vector<QPointF> bodyPoints(std::span<const sky::Body> bodies);
     std::optional<int> pinnedStar() const { return pinned_; }
     std::optional<int> hoverStar() const { return hover_; }
     // The Sun, the Moon or a planet under a pinned or hovered card; a body is picked before a star.

@@ -23,6 +23,23 @@ void ViewModel::timeMoved() {
     emit timeChanged();
 }
 
+void ViewModel::momentSet() {
+    controlsBehind_ = true;
+    timeMoved();
+}
+
+bool ViewModel::holdInRange() {
+    const double jd = state_.jdUT;
+    if (inShownRange(jd)) {
+        rangeNote_.clear();
+        return false;
+    }
+    state_.jdUT = clampToShownRange(jd);
+    rangeNote_ = jd > JD_LAST ? QStringLiteral("Time stopped: the sky is shown up to the end of AD 12,800.")
+                              : QStringLiteral("Time stopped: the sky is shown from 13,001 BC on.");
+    return true;
+}
+
 void ViewModel::viewMoved() {
     markDirty();
     emit viewChanged();
@@ -31,9 +48,20 @@ void ViewModel::viewMoved() {
 void ViewModel::advance(double dtSec, double nowMs, bool busy) {
     ViewWide& w = wide_;
     if (fadeLabels(w.labelAlpha, busy || std::abs(w.effRate) > 21600, w.reduceMotion, dtSec)) markDirty();
+    // A feature's jump (a timer's, the story's flight) shows its day in the fields at once.
+    if (controlsBehind_) syncControls(false);
     if (!state_.playing) return;
     w.effRate = easeRate(w.effRate, state_.dir * state_.speed, dtSec, w.reduceMotion);
     state_.jdUT += dtSec * w.effRate / 86400;
+    if (holdInRange()) {
+        // Running into an end of the range stops time there, and the controls say why.
+        state_.playing = false;
+        w.effRate = 0;
+        emit frameClockReset();
+        timeMoved();
+        syncControls(true);
+        return;
+    }
     timeMoved();
     if (std::floor(nowMs / 100) != std::floor((nowMs - dtSec * 1000) / 100)) syncControls(false);
 }
@@ -41,9 +69,12 @@ void ViewModel::advance(double dtSec, double nowMs, bool busy) {
 // ---- local time ----------------------------------------------------------------------------
 
 void ViewModel::setLocal(int Y, int M, double D, double hours) {
-    state_.jdUT = jdFromLocal(state_, Y, M, D, hours);
+    const double jd = jdFromLocal(state_, Y, M, D, hours);
+    if (!std::isfinite(jd)) return;
+    state_.jdUT = clampToShownRange(jd);  // a typed year beyond the range shows its end
+    rangeNote_.clear();
     placeTimeChanged();
-    timeMoved();
+    momentSet();
 }
 
 sky::CivilDate ViewModel::getLocal() const { return caelora::getLocal(state_); }
@@ -62,6 +93,7 @@ void ViewModel::fromInputsKeepUT() {
 
 void ViewModel::step(double hours) {
     state_.jdUT += hours / 24;
+    holdInRange();
     placeTimeChanged();
     timeMoved();
     syncControls(true);
@@ -72,8 +104,9 @@ void ViewModel::setJd(double jdUT) {
     // calendars can show; without a number there is no moment to go to.
     if (!std::isfinite(jdUT)) return;
     state_.jdUT = clampToShownRange(jdUT);
+    rangeNote_.clear();
     placeTimeChanged();
-    timeMoved();
+    momentSet();
 }
 
 // ---- running time --------------------------------------------------------------------------
@@ -82,8 +115,19 @@ void ViewModel::setPlay(bool on, int dir) {
     // From rest the rate ramps up from 0; a change of direction while running eases through.
     if (!on || !state_.playing) wide_.effRate = 0;
     if (on) placeTimeChanged();  // running time moves the moment
+    if (on) rangeNote_.clear();
     state_.playing = on;
     state_.dir = dir < 0 ? -1 : 1;
+    emit frameClockReset();
+    markDirty();
+    syncControls(false);
+}
+
+void ViewModel::runRealTime() {
+    if (!runsRealTime()) wide_.effRate = 0;
+    state_.speed = 1;  // "real time"
+    state_.playing = true;
+    state_.dir = 1;
     emit frameClockReset();
     markDirty();
     syncControls(false);
@@ -223,6 +267,7 @@ void ViewModel::applyPlace(std::size_t i) {
         state_.tz = e.tz.value_or(0);
         state_.zone = e.zone;
     }
+    controlsBehind_ = true;
     markDirty();
 }
 
@@ -251,12 +296,14 @@ void ViewModel::setTzMode(TzMode m) {
 
 void ViewModel::setTzModeKeepUT(TzMode m) {
     state_.tzmode = m;
+    controlsBehind_ = true;
     markDirty();
 }
 
 void ViewModel::setTzKeepUT(double hours) {
     state_.tz = hours;
     state_.zone.reset();
+    controlsBehind_ = true;
     markDirty();
 }
 
@@ -266,6 +313,7 @@ void ViewModel::setPlaceKeepUT(double lat, double lon, double tz, std::optional<
     state_.tz = tz;
     state_.zone = std::move(zone);
     state_.tzmode = m;
+    controlsBehind_ = true;
     markDirty();
 }
 
@@ -285,7 +333,7 @@ std::string ViewModel::pickCity(const CityHit& hit) {
     state_.zone = hit.zone;
     state_.tzmode = TzMode::clock;
     state_.tz = zoneOffsetAt(state_, hit.zone, state_.jdUT);
-    placeIndex = places.putSearched(hit.lat, hit.lon, state_.tz);
+    placeIndex = places.putSearched(hit.lat, hit.lon, state_.tz, std::nullopt, hit.label);
     emit placesChanged();
     setLocal(c.Y, c.M, c.D, c.hours);
     syncControls(true);

@@ -14,6 +14,7 @@
 #include "sky/state.h"
 
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -47,10 +48,17 @@ public:
     // gives way when the user has moved on in between.
     std::uint64_t placeTimeGeneration() const { return placeTimeGen_; }
 
-    void markDirty() { state_.dirty = true; }
+    // Marks the view to be drawn; the first mark after a picture says so (dirtied), which
+    // wakes a sleeping frame loop whatever made the change.
+    void markDirty() {
+        if (!std::exchange(state_.dirty, true)) emit dirtied();
+    }
     // Clears the redraw flag and says whether it was set; the frame loop alone calls it.
     bool takeDirty() { return std::exchange(state_.dirty, false); }
-    void syncControls(bool force) { emit syncRequested(force); }
+    void syncControls(bool force) {
+        controlsBehind_ = false;
+        emit syncRequested(force);
+    }
     // For the features around the view: lay the sky view out again, fade from the picture
     // now shown, rebuild the Place list.
     void requestRelayout() { emit relayoutRequested(); }
@@ -59,7 +67,8 @@ public:
 
     // One pass of the frame loop, dtSec after the last: the names fade toward hidden while
     // `busy` (a drag or a glide) or while time runs fast, and running time moves the moment
-    // at the eased rate, the controls following at most ten times a second.
+    // at the eased rate, the controls following at most ten times a second. A moment or place
+    // set by an operation below whose caller did not sync the controls is shown in them here.
     void advance(double dtSec, double nowMs, bool busy);
 
     // Local time.
@@ -68,13 +77,22 @@ public:
     double tzOffsetH() const;
     void fromInputs(const DateInputs& in);
     void fromInputsKeepUT();
+    // A step of the clock (the hour and day buttons and keys), held within JD_FIRST .. JD_LAST.
     void step(double hours);
     // A jump to a moment (start-up, location, scenes, saved moments, the glide), held within
     // JD_FIRST .. JD_LAST; a value that is not a number changes nothing.
     void setJd(double jdUT);
+    // What the user is told when running time or a step met an end of the range (time then
+    // stops there); empty while the moment is inside it.
+    const QString& rangeNote() const { return rangeNote_; }
 
     // Running time.
     void setPlay(bool on, int dir);
+    // Time runs forward at real speed from the moment shown, which is the present one (the
+    // program opening on now): not a change of place or moment, so a late location answer
+    // still applies.
+    void runRealTime();
+    bool runsRealTime() const { return state_.playing && state_.dir == 1 && state_.speed == 1; }
     void setSpeed(double secPerSec);
 
     // Ways of looking.
@@ -145,6 +163,7 @@ signals:
     void crossfadeRequested(int ms);
     void relayoutRequested();
     void placesChanged();        // rebuildPlaces
+    void dirtied();              // the view needs a picture again (see markDirty)
     void frameClockReset();      // no time jump follows a pause
     void timeChanged();          // the moment shown moved
     void viewChanged();          // the way of looking, the heading, altitude or field changed
@@ -152,6 +171,11 @@ signals:
 private:
     void placeTimeChanged() { ++placeTimeGen_; }
     void timeMoved();
+    // A named operation moved the moment or the place: drawn, and the controls catch up at
+    // the next pass unless the caller syncs them first.
+    void momentSet();
+    // Holds the moment within the range; true when it had left it (the note then says which end).
+    bool holdInRange();
     void viewMoved();
 
     ViewState state_;
@@ -160,6 +184,8 @@ private:
     CalmStore* store_;
     std::uint64_t placeTimeGen_ = 0;
     PrefsTicker ticker_;
+    QString rangeNote_;
+    bool controlsBehind_ = false;  // the date or place fields do not show the state yet
 };
 
 } // namespace caelora

@@ -1,6 +1,7 @@
 // The sky view's per-picture costs: one moment's sky, and one painted picture of the camera
 // and the dome at 1440 x 900 (night, default layers: stars, lines and names), on the pool
-// thread as the program paints it.
+// thread as the program paints it; and the camera zoomed to a 1° field on Jupiter, its disc
+// drawn, with the Sun's path and the grid crossing the view.
 #include "bench/bench_qt.h"
 #include "data/catalogue.h"
 #include "view/fonts.h"
@@ -47,7 +48,7 @@ void BM_ComputeFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_ComputeFrame)->Unit(benchmark::kMillisecond);
 
-void paintBench(benchmark::State& st, Proj view, double dpr) {
+void paintBench(benchmark::State& st, Proj view, double dpr, double zoomFov = 0) {
     ensureApp();
     Catalogue* cat = catalogue();
     if (!cat) return st.SkipWithError("no catalogue");
@@ -60,9 +61,16 @@ void paintBench(benchmark::State& st, Proj view, double dpr) {
     wide.dpr = dpr;
     lookTowardEquator(state, wide);
     if (view == Proj::dome) state.fov = 170;
-    const LayerSet layers = DEFAULT_LAYERS;
+    LayerSet layers = DEFAULT_LAYERS;
     FrameBuffers buffers(static_cast<std::size_t>(cat->starCount));
     const SkyFrame fr = computeFrame(state, cat->starSet, buffers);
+    if (zoomFov > 0) {
+        const BodyRec& jupiter = fr.bodies[sky::Body::Jupiter];
+        state.az = jupiter.az;
+        state.alt = jupiter.alt;
+        state.fov = zoomFov;
+        layers.ecl = layers.grid = true;
+    }
     ViewBox vb;
     updateViewBox(vb, wide.width, wide.height);
     const Projection proj = makeProjection(state, vb);
@@ -77,7 +85,9 @@ void paintBench(benchmark::State& st, Proj view, double dpr) {
 void BM_PaintCamera(benchmark::State& st) { paintBench(st, Proj::camera, 1); }
 void BM_PaintDome(benchmark::State& st) { paintBench(st, Proj::dome, 1); }
 void BM_PaintCameraDpr2(benchmark::State& st) { paintBench(st, Proj::camera, 2); }
+void BM_PaintCameraField1(benchmark::State& st) { paintBench(st, Proj::camera, 1, 1.0); }
 BENCHMARK(BM_PaintCamera)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintCameraField1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PaintDome)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PaintCameraDpr2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -25,10 +25,6 @@ using namespace caelora;
 
 namespace {
 
-// The story's widgets need a QApplication; made before any benchmark asks for a
-// QGuiApplication of its own.
-const bool appMade = (ensureBenchApp(), true);
-
 const Catalogue& catalogue() {
     static const Catalogue c = loadEmbeddedCatalogue();
     return c;
@@ -48,10 +44,7 @@ struct StoryProgram {
     }
 };
 
-StoryProgram& program() {
-    static StoryProgram p;
-    return p;
-}
+StoryProgram& program() { return benchObject<StoryProgram>(); }
 
 void BM_StoryDates(benchmark::State& st) {
     std::vector<std::vector<int>> signs;

@@ -23,10 +23,6 @@ using namespace caelora;
 
 namespace {
 
-// The widgets need a QApplication, made before any benchmark runs: the other programs' own
-// set-up then finds it and uses it.
-const bool g_widgetsApp = (ensureBenchApp(), true);
-
 struct TimesBench {
     Catalogue cat = loadEmbeddedCatalogue();
     ViewModel vm;
@@ -54,10 +50,7 @@ struct TimesBench {
     }
 };
 
-TimesBench& bench() {
-    static TimesBench b;
-    return b;
-}
+TimesBench& bench() { return benchObject<TimesBench>(); }
 
 // Places never asked before: a step of 0.01° in latitude around Jerusalem's.
 double g_lat = 25.0;
@@ -111,7 +104,7 @@ void BM_TimesPanelUpdateWarmNewDay(benchmark::State& st) {
 }
 BENCHMARK(BM_TimesPanelUpdateWarmNewDay)->Unit(benchmark::kMillisecond);
 
-// A new day that moves the Sabbath row (once a week): every row is built again and the list scrolls.
+// A new day that moves the Sabbath row (once a week): its row moves in place and the list scrolls.
 void BM_TimesPanelUpdateWarmRebuild(benchmark::State& st) {
     TimesBench& b = bench();
     b.vm.setLatLon(31.78, 35.21);

@@ -1,6 +1,7 @@
 #include "cli/command.h"
 
 #include "cli/calendar.h"
+#include "cli/eclipses.h"
 #include "cli/eval.h"
 #include "cli/ics.h"
 #include "data/places.h"
@@ -21,8 +22,10 @@ namespace {
 constexpr std::string_view USAGE =
     "Usage: caelora-sky eval                 answer JSON request lines from standard input\n"
     "       caelora-sky calendar YEAR [--place LAT,LON | --place NAME] [--rule RULE] [--json | --ics]\n"
+    "       caelora-sky eclipses YEAR [--place LAT,LON | --place NAME] [--month-rule RULE] [--json | --ics]\n"
     "       caelora-sky holds [--seed N] [--shuffles N]   the story's geometry against chance\n"
     "       caelora-sky --help | caelora-sky eval --help | caelora-sky calendar --help\n"
+    "       caelora-sky eclipses --help\n"
     "       caelora-sky --version        print the program's version\n";
 
 constexpr std::string_view CALENDAR_HELP =
@@ -47,6 +50,31 @@ constexpr std::string_view CALENDAR_HELP =
     "The place defaults to Jerusalem. Firstfruits falls on the day after the Sabbath (on\n"
     "day 26 of month 1 under the 364-day rules enochA and enochB).\n"
     "Exit status: 0 done, 1 no year under that rule (before its epoch), 2 a bad argument.\n";
+
+constexpr std::string_view ECLIPSES_HELP =
+    "Usage: caelora-sky eclipses YEAR [--place LAT,LON | --place NAME] [--month-rule RULE] [--json | --ics]\n"
+    "\n"
+    "Every eclipse of the Sun and of the Moon whose greatest eclipse falls in calendar year YEAR\n"
+    "(UT; Julian calendar before 15 October 1582, Gregorian from then), in time order: its kind,\n"
+    "greatest eclipse, magnitude and gamma; how it looks from the place (for the Moon, the\n"
+    "contacts P1, U1, U2, greatest eclipse, U3, U4, P4; for the Sun, the contacts C1, C2,\n"
+    "greatest eclipse there, C3, C4 and the share of the Sun's disc covered), in local mean time\n"
+    "with the body's altitude; and the biblical day it falls on, with its feast.\n"
+    "\n"
+    "  YEAR               astronomical year, -13000 to 12800 (0 = 1 BC, -1 = 2 BC)\n"
+    "  --place LAT,LON    degrees north and east, e.g. --place 31.78,35.23 or --place=-33.9,18.4\n"
+    "  --place NAME       a preset place, by its label or a unique beginning of it\n"
+    "  --month-rule RULE  observed (default), observedLeap, fixed, enochA or enochB\n"
+    "  --json             one JSON object: {\"year\", \"eclipses\": [{\"body\": \"moon\"|\"sun\", \"type\",\n"
+    "                     \"peakUT\", \"peakTT\" (Julian days), \"magnitude\", \"gamma\", \"here\",\n"
+    "                     \"biblicalDate\", \"feast\"}]}; a lunar eclipse's magnitude is the umbral\n"
+    "                     one, a penumbral eclipse's the penumbral one\n"
+    "  --ics              an iCalendar file: one event per eclipse from first to last contact;\n"
+    "                     YEAR 1 to 9998\n"
+    "\n"
+    "The place defaults to Jerusalem. Times before about 700 BC are uncertain by Delta T: minutes\n"
+    "at first, hours in the far past.\n"
+    "Exit status: 0 done, 1 the engine could not answer, 2 a bad argument.\n";
 
 class BadArgument {
 public:
@@ -189,12 +217,86 @@ int runCalendar(std::span<const std::string_view> args, std::ostream& out, std::
         const CalendarReport r = buildCalendar(req);
         if (ics) {
             const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-            out << yearIcs(r.year, r.req.placeLabel, now);
+            std::size_t leftOut = 0;
+            out << yearIcs(r.year, r.req.placeLabel, now, &leftOut);
+            if (leftOut > 0) err << "caelora-sky calendar: " << icsLeftOutNote(leftOut) << "\n";
         } else {
             out << (json ? writeJson(calendarJson(r)) + "\n" : calendarText(r));
         }
     } catch (const sky::SkyError& e) {
         err << "caelora-sky calendar: " << e.what() << "\n";
+        return EXIT_FAILED;
+    }
+    return EXIT_OK;
+}
+
+int runEclipses(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    CalendarRequest place = defaultRequest();
+    EclipseRequest req;
+    bool json = false, ics = false;
+    std::optional<int> year;
+    try {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string_view a = args[i];
+            const auto optionValue = [&](std::string_view name) -> std::optional<std::string_view> {
+                if (a == name) {
+                    if (i + 1 >= args.size()) throw BadArgument(std::string(name) + " needs a value");
+                    return args[++i];
+                }
+                if (a.size() > name.size() && a.starts_with(name) && a[name.size()] == '=')
+                    return a.substr(name.size() + 1);
+                return std::nullopt;
+            };
+            if (a == "--help" || a == "-h") {
+                out << ECLIPSES_HELP;
+                return EXIT_OK;
+            }
+            if (a == "--json") {
+                json = true;
+            } else if (a == "--ics") {
+                ics = true;
+            } else if (const auto p = optionValue("--place")) {
+                applyPlace(*p, place);
+            } else if (const auto rule = optionValue("--month-rule")) {
+                const std::optional<sky::MonthRule> r = sky::monthRuleNamed(*rule);
+                if (!r)
+                    throw BadArgument("--month-rule: unknown rule '" + shown(*rule) +
+                                      "' (observed, observedLeap, fixed, enochA or enochB)");
+                req.rule = *r;
+            } else if (const auto y = parseInt(a)) {
+                if (year) throw BadArgument("unexpected argument '" + shown(a) + "' (YEAR already given)");
+                if (*y < CALENDAR_MIN_YEAR || *y > CALENDAR_MAX_YEAR)
+                    throw BadArgument("YEAR out of range: " + shown(a) + " (allowed -13000 to 12800)");
+                year = static_cast<int>(*y);
+            } else if (a.starts_with("-")) {
+                throw BadArgument("unknown option '" + shown(a) + "'");
+            } else {
+                throw BadArgument("YEAR must be a whole number, not '" + shown(a) + "'");
+            }
+        }
+        if (!year) throw BadArgument("missing YEAR");
+        if (json && ics) throw BadArgument("--json and --ics cannot be combined");
+        if (ics && (*year < ICS_MIN_YEAR || *year > ICS_MAX_YEAR))
+            throw BadArgument("--ics: iCalendar dates run from AD 1 to 9999, so YEAR must be 1 to 9998, not " +
+                              std::to_string(*year));
+    } catch (const BadArgument& e) {
+        err << "caelora-sky eclipses: " << e.message << "\nTry 'caelora-sky eclipses --help'.\n";
+        return EXIT_BAD_ARGUMENT;
+    }
+    req.Y = *year;
+    req.lat = place.lat;
+    req.lon = place.lon;
+    req.placeLabel = place.placeLabel;
+    try {
+        const EclipseReport r = buildEclipses(req);
+        if (ics) {
+            const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+            out << eclipsesIcs(r, now);
+        } else {
+            out << (json ? writeJson(eclipsesJson(r)) + "\n" : eclipsesText(r));
+        }
+    } catch (const sky::SkyError& e) {
+        err << "caelora-sky eclipses: " << e.what() << "\n";
         return EXIT_FAILED;
     }
     return EXIT_OK;
@@ -236,6 +338,7 @@ int runCommand(std::span<const std::string_view> args, std::istream& in, std::os
     }
     if (cmd == "eval") return runEvalCommand(args.subspan(1), in, out, err);
     if (cmd == "calendar") return runCalendar(args.subspan(1), out, err);
+    if (cmd == "eclipses") return runEclipses(args.subspan(1), out, err);
     err << "caelora-sky: unknown command '" << shown(cmd) << "'\n" << USAGE;
     return EXIT_BAD_ARGUMENT;
 }

@@ -206,6 +206,17 @@ constexpr EvalFunction FUNCTIONS[] = {
          const auto i = std::find(sky::BODY_NAMES.begin(), sky::BODY_NAMES.end(), name) - sky::BODY_NAMES.begin();
          return toJson(sky::riseSet(static_cast<sky::Body>(i), a.jd("jdUT"), a.lat(), a.lon()));
      }},
+    // Eclipses
+    {"lunarEclipseAfter", "jdUT", [](const Args& a) { return toJson(sky::lunarEclipseAfter(a.jd("jdUT"))); }},
+    {"solarEclipseAfter", "jdUT", [](const Args& a) { return toJson(sky::solarEclipseAfter(a.jd("jdUT"))); }},
+    {"localSolarEclipseAfter", "jdUT lat lon", [](const Args& a) {
+         return toJson(sky::localSolarEclipseAfter(a.jd("jdUT"), a.lat(), a.lon()));
+     }},
+    {"localSolarCircumstances", "jdUT lat lon", [](const Args& a) {
+         // The next solar eclipse after jdUT, as the place sees it; null when it misses the place.
+         const auto l = sky::localSolarCircumstances(sky::solarEclipseAfter(a.jd("jdUT")), a.lat(), a.lon());
+         return l ? toJson(*l) : Json();
+     }},
     // Crescent visibility
     {"crescentQ", "N lat lon", [](const Args& a, EvalSession&) {
          return toJson(sky::crescentQ(a.day("N"), a.lat(), a.lon()));
@@ -399,7 +410,10 @@ std::string evalHelp() {
         "null for none. Bodies are named Sun, Mercury, Venus, Mars, Jupiter, Saturn, Moon.\n"
         "ffRule is \"sunday\" (the default) or \"16nisan\"; kind is \"eve\", \"afternoon\" or\n"
         "\"night\"; setMonthRule takes observed, observedLeap, fixed, enochA or enochB.\n"
-        "hours defaults to 0.\n"
+        "hours defaults to 0. The eclipse searches answer the next eclipse after jdUT;\n"
+        "localSolarEclipseAfter the next with the Sun up at the place, localSolarCircumstances\n"
+        "the next solar eclipse as the place sees it (null when its shadow misses the place).\n"
+        "A search that runs off the range answers \"none before AD 12,800\".\n"
         "\n"
         "Ranges: years -13001 to 12801, Julian days and civil day numbers -3028000 to\n"
         "6397000, T within the same span in centuries, lat -90..90, lon -180..180, M 1..12,\n"

@@ -16,6 +16,7 @@ namespace {
 constexpr std::size_t kMaxLineOctets = 75;
 constexpr std::string_view kProdId = "-//Caelora//caelora-sky calendar//EN";
 constexpr int kJdnOf1970 = 2440588;  // civil day number of 1 January 1970, std::chrono's epoch
+constexpr int kJdnOfAd1 = 1721426;   // 1 January AD 1, Gregorian: the first day a DATE can hold
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -132,7 +133,16 @@ std::string icsLine(std::string_view line) {
     return out;
 }
 
-std::string yearIcs(const sky::YearReport& r, std::string_view placeLabel, std::chrono::sys_seconds stamp) {
+std::string icsLeftOutNote(std::size_t leftOut) {
+    if (leftOut == 0) return {};
+    return (leftOut == 1 ? std::string("1 event falls") : std::to_string(leftOut) + " events fall") +
+           " before 1 January AD 1 (Gregorian), which a calendar file cannot hold, and " +
+           (leftOut == 1 ? "was" : "were") + " left out.";
+}
+
+std::string yearIcs(const sky::YearReport& r, std::string_view placeLabel, std::chrono::sys_seconds stamp,
+                    std::size_t* leftOut) {
+    if (leftOut) *leftOut = 0;
     const Writer w(r, placeLabel);
     const std::string dtstamp = icsStamp(stamp);
     std::string out;
@@ -149,6 +159,10 @@ std::string yearIcs(const sky::YearReport& r, std::string_view placeLabel, std::
     put("METHOD", "PUBLISH");
     put("X-WR-CALNAME", icsText(w.calendarName()));
     for (const Event& e : w.events()) {
+        if (e.day < kJdnOfAd1) {
+            if (leftOut) ++*leftOut;
+            continue;
+        }
         put("BEGIN", "VEVENT");
         put("UID", w.uid(e));
         put("DTSTAMP", dtstamp);

@@ -26,6 +26,13 @@ std::string icsLine(std::string_view line);
 // The report's days as a VCALENDAR. `placeLabel` names the place (empty: its coordinates);
 // `stamp` is the DTSTAMP of every event, the moment the file is written. UIDs come from the
 // rule, the place, the year and the item, so importing the file again updates its events.
-std::string yearIcs(const sky::YearReport& r, std::string_view placeLabel, std::chrono::sys_seconds stamp);
+// A day before 1 January AD 1 of the Gregorian calendar cannot be written (a DATE's year is
+// 0001 to 9999; a 364-day year of AD 1 begins in 1 BC): such events are left out, and
+// `leftOut`, when given, counts them.
+std::string yearIcs(const sky::YearReport& r, std::string_view placeLabel, std::chrono::sys_seconds stamp,
+                    std::size_t* leftOut = nullptr);
+
+// What a front end tells the user about the events yearIcs left out; empty for none.
+std::string icsLeftOutNote(std::size_t leftOut);
 
 } // namespace caelora::cli

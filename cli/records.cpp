@@ -153,6 +153,33 @@ Json toJson(const sky::RiseSet& r) {
     return Json(Json::Object{field("rise", orNull(r.rise)), field("set", orNull(r.set))});
 }
 
+Json toJson(const sky::LunarEclipseEvent& e) {
+    return Json(Json::Object{field("kind", sky::lunarKindName(e.kind)), field("peakUT", e.peakUT),
+                             field("peakTT", e.peakTT), field("penumbralMag", e.penumbralMag),
+                             field("umbralMag", e.umbralMag), field("gamma", e.gamma), field("p1", e.p1),
+                             field("u1", orNull(e.u1)), field("u2", orNull(e.u2)), field("u3", orNull(e.u3)),
+                             field("u4", orNull(e.u4)), field("p4", e.p4)});
+}
+
+Json toJson(const sky::SolarEclipseEvent& e) {
+    return Json(Json::Object{field("kind", sky::solarKindName(e.kind)), field("peakUT", e.peakUT),
+                             field("peakTT", e.peakTT), field("magnitude", e.magnitude), field("gamma", e.gamma),
+                             field("lat", e.lat), field("lon", e.lon), field("central", e.central)});
+}
+
+Json toJson(const sky::LocalMoment& m) {
+    return Json(Json::Object{field("jdUT", m.jdUT), field("altDeg", m.altDeg)});
+}
+
+Json toJson(const sky::LocalSolarEclipse& e) {
+    const auto moment = [](const std::optional<sky::LocalMoment>& m) { return m ? toJson(*m) : Json(); };
+    return Json(Json::Object{field("global", toJson(e.global)), field("first", toJson(e.first)),
+                             field("secondContact", moment(e.secondContact)), field("max", toJson(e.max)),
+                             field("thirdContact", moment(e.thirdContact)), field("last", toJson(e.last)),
+                             field("obscuration", e.obscuration), field("magnitude", e.magnitude),
+                             field("total", e.total), field("annular", e.annular), field("seen", e.seen)});
+}
+
 sky::YearRecord yearRecordFromJson(const Json& v, const std::string& what) {
     const int dayLo = static_cast<int>(MIN_JD), dayHi = static_cast<int>(MAX_JD);
     sky::YearRecord y;

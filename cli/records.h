@@ -33,6 +33,10 @@ Json toJson(const sky::EasterDates& e);
 Json toJson(const sky::ChurchDay& d);
 Json toJson(const sky::OrbitalElements& e);
 Json toJson(const sky::RiseSet& r);  // {"rise", "set"}, null for none
+Json toJson(const sky::LunarEclipseEvent& e);
+Json toJson(const sky::SolarEclipseEvent& e);
+Json toJson(const sky::LocalMoment& m);  // {"jdUT", "altDeg"}
+Json toJson(const sky::LocalSolarEclipse& e);
 
 template <class T>
 Json toJsonList(std::span<const T> items) {

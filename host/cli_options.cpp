@@ -1,7 +1,10 @@
 #include "host/cli_options.h"
 
+#include "sky/date_inputs.h"
+#include "sky/moment_range.h"
 #include "sky/state.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -36,8 +39,18 @@ bool parseAt(const std::string& s, std::array<int, 5>& at) {
     if (c == std::string_view::npos) return false;
     return toInt(date.substr(0, d1), at[0]) && toInt(date.substr(d1 + 1, d2 - d1 - 1), at[1]) &&
            toInt(date.substr(d2 + 1), at[2]) && toInt(time.substr(0, c), at[3]) && toInt(time.substr(c + 1), at[4]) &&
-           at[0] >= -13000 && at[0] <= 12800 && at[1] >= 1 && at[1] <= 12 && at[2] >= 1 && at[2] <= 31 &&
-           at[3] >= 0 && at[3] <= 23 && at[4] >= 0 && at[4] <= 59;
+           at[0] >= -13000 && at[0] <= 12800 && at[3] >= 0 && at[3] <= 23 && at[4] >= 0 && at[4] <= 59;
+}
+
+// A number as from_chars reads it, "nan" and "inf" included: a text that is meant as a number,
+// whether or not it is a usable one.
+bool looksNumeric(std::string_view s) {
+    s = s.substr(std::min(s.find_first_not_of(' '), s.size()));
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    double v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && r.ptr == s.data() + s.size() && (r.ec == std::errc() || r.ec == std::errc::result_out_of_range);
 }
 
 bool isLayerKey(const std::string& k) {
@@ -54,12 +67,14 @@ std::string usageText() {
            "               [--at YYYY-MM-DDTHH:MM] [--view camera|dome|orbit|ring|wheel] [--az DEG]\n"
            "               [--alt DEG] [--fov DEG] [--layer KEY=on|off ...] [--open SECTION ...] [--tv]\n"
            "               [--story N] [--month-rule RULE] [--caption] [--settings DIR]\n"
+           "       caelora --story N [--tv] [--settings DIR]\n"
            "       caelora --list-ids [--settings DIR]\n"
            "\n"
-           "Without --screenshot, opens the window. With it, starts as usual without showing a\n"
-           "window, applies the options (the time is local time at the place), paints the whole\n"
-           "window once and writes it as a PNG. The PNG's text chunks name the place, the date\n"
-           "and time (local and UT), the view and the program's version.\n"
+           "Without --screenshot, opens the window; with --story N it opens in the story at step\n"
+           "N, playing. With --screenshot, starts as usual without showing a window, applies the\n"
+           "options (the time is local time at the place), paints the whole window once and\n"
+           "writes it as a PNG. The PNG's text chunks name the place, the date and time (local\n"
+           "and UT), the view and the program's version.\n"
            "\n"
            "  --settings DIR  keep settings in DIR instead of the user's settings folder\n"
            "  --tv            start in the large TV layout\n"
@@ -68,8 +83,8 @@ std::string usageText() {
            "                  twi dstars grid ecl eq ruler facing twinkle trails tape\n"
            "  --open SECTION  open a panel section by its id before painting (repeatable), e.g.\n"
            "                  timessec, jumpsec, placesec, datesec, waysec, showsec\n"
-           "  --story N       paint story mode at step N: 0 the introduction, 1 to 12 the chapters\n"
-           "                  (Virgo to Leo), 13 the closing card\n"
+           "  --story N       story mode at step N: 0 the introduction, 1 to 12 the chapters\n"
+           "                  (Virgo to Leo), 13 the closing card; the window plays on from there\n"
            "  --month-rule RULE  count the calendar's months by RULE: observed observedLeap fixed\n"
            "                  enochA enochB (default observed)\n"
            "  --caption       also write the place, date and time and view in a corner of the sky\n"
@@ -113,7 +128,6 @@ CliParse parseCli(const std::vector<std::string>& args) {
             if (!value(v) || !toDouble(v, d) || d != std::floor(d) || d < 0 || d > 13)
                 return bad(a, "expected a step from 0 to 13, got '" + v + "'");
             o.story = static_cast<int>(d);
-            shotOnly = true, shotOnlyName = a;
         } else if (a == "--month-rule") {
             if (!value(v) || v.empty() || v.starts_with("--")) return bad(a, "expected a month rule");
             o.shot.monthRule = v;
@@ -138,9 +152,17 @@ CliParse parseCli(const std::vector<std::string>& args) {
             if (!value(v) || v.empty()) return bad(a, "expected a place name or LAT,LON");
             const std::size_t c = v.find(',');
             double lat = 0, lon = 0;
-            if (c != std::string::npos && toDouble(v.substr(0, c), lat) && toDouble(v.substr(c + 1), lon)) {
-                if (lat < -90 || lat > 90 || lon < -180 || lon > 180)
-                    return bad(a, "latitude must lie in -90..90 and longitude in -180..180, got '" + v + "'");
+            if (c != std::string::npos && looksNumeric(std::string_view(v).substr(0, c)) &&
+                looksNumeric(std::string_view(v).substr(c + 1))) {
+                // Two numbers are coordinates, never a town's name ("nan,nan" is no Nanjing).
+                const auto trimmed = [](std::string t) {
+                    t.erase(0, t.find_first_not_of(' '));
+                    t.erase(t.find_last_not_of(' ') + 1);
+                    return t;
+                };
+                if (!toDouble(trimmed(v.substr(0, c)), lat) || !toDouble(trimmed(v.substr(c + 1)), lon) || lat < -90 ||
+                    lat > 90 || lon < -180 || lon > 180)
+                    return bad(a, "latitude must be a number in -90..90 and longitude in -180..180, got '" + v + "'");
                 o.shot.latLon = std::pair{lat, lon};
             } else {
                 o.shot.placeName = QString::fromStdString(v);
@@ -149,6 +171,8 @@ CliParse parseCli(const std::vector<std::string>& args) {
         } else if (a == "--at") {
             std::array<int, 5> at{};
             if (!value(v) || !parseAt(v, at)) return bad(a, "expected YYYY-MM-DDTHH:MM, got '" + v + "'");
+            if (!dayExists(at[0], at[1], at[2]))
+                return bad(a, "no such day in the calendar in use (Julian before 15 October 1582), got '" + v + "'");
             o.shot.at = at;
             shotOnly = true, shotOnlyName = a;
         } else if (a == "--view") {
@@ -165,7 +189,7 @@ CliParse parseCli(const std::vector<std::string>& args) {
                 o.shot.alt = d;
             }
             if (a == "--fov") {
-                if (d < 12 || d > 170) return bad(a, "expected 12 to 170, got '" + v + "'");
+                if (!(d >= FOV_MIN_DEG && d <= FOV_MAX_DEG)) return bad(a, "expected 0.5 to 170, got '" + v + "'");
                 o.shot.fov = d;
             }
             shotOnly = true, shotOnlyName = a;

@@ -1,6 +1,7 @@
 #include "host/features.h"
 
 #include "panels/days/days_install.h"
+#include "panels/eclipses/eclipses_panel.h"
 #include "panels/guide/welcome.h"
 #include "panels/holds/holds_feature.h"
 #include "panels/find/find_panel.h"
@@ -24,6 +25,7 @@ std::vector<Feature> programFeatures() {
         {"places", installPlacesPanel},
         {"skies", installTravel, connectTravel},
         {"times", installTimes, connectTimes},
+        {"eclipses", installEclipses},
         {"find", installFind},
         {"layout", installLayout},
         {"days", installDays, connectDays},

@@ -9,15 +9,16 @@
 #include "panels/picture/picture_facts.h"
 #include "view/fonts.h"
 #include "app/error_boundary.h"
+#include "app/file_commit.h"
 #include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/screenshot.h"
 #include "panels/story/story_mode.h"
 #include "app/sky_app.h"
+#include "app/startup_trace.h"
 #include "app/view_model.h"
 
 #include <QApplication>
-#include <QImageWriter>
 
 #include <cstdio>
 #include <exception>
@@ -38,9 +39,8 @@ int runFailed(const std::string& what) {
 int runProgram(GuardedApplication& app, const CliOptions& opts, const Catalogue& cat, CommandRegistry& commands) {
     const bool shot = opts.mode == CliOptions::Mode::screenshot;
     const bool headless = shot || opts.mode == CliOptions::Mode::listIds;
-    loadFonts();
-
     SkyApp sky(cat, AppOptions{opts.settingsDir, headless});
+    startupMark("window, panel and controls");
     sky.hostCommand = [&commands](const std::string& name, const QByteArray& body,
                                   const std::map<std::string, std::string>& headers, std::string& result) {
         CommandRequest req;
@@ -58,6 +58,7 @@ int runProgram(GuardedApplication& app, const CliOptions& opts, const Catalogue&
     installFeatures(sky, programFeatures());
     app.setBoundary(&sky.boundary());
     sky.start();
+    startupMark("start (place, moment, choices)");
 
     if (opts.mode == CliOptions::Mode::listIds) {
         std::fputs(listIds(sky).toUtf8().constData(), stdout);
@@ -75,17 +76,23 @@ int runProgram(GuardedApplication& app, const CliOptions& opts, const Catalogue&
             renderWindow(sky);  // lays the window out at its size, so the story aims for it
             story->showStep(*opts.story, opts.shot.view && *opts.shot.view == "camera" ? Proj::camera : Proj::dome);
         }
+        startupMark("picture options");
         QImage img = renderWindow(sky);
+        startupMark("layout and picture");
         stampPicture(img, pictureFacts(sky), opts.shot.caption ? skyArea(sky) : QRect(), sky.vm().wide().redNight);
-        QImageWriter writer(opts.shot.file, "png");
-        // zlib level 3 instead of the default: a fifth of the encoding time, a slightly larger file.
-        writer.setQuality(70);
-        if (!writer.write(img))
-            return runFailed("cannot write " + opts.shot.file.toStdString() + ": " + writer.errorString().toStdString());
+        if (const auto err = writeScreenshot(img, opts.shot.file, diskWriteOps())) return runFailed(err->toStdString());
+        startupMark("PNG written");
         return 0;
     }
 
+    startupWatchFirstFrame(sky);
     sky.window().show();
+    if (opts.story) {
+        auto* story = sky.services().find<StoryMode>();
+        if (!story) return runFailed("story mode is not installed");
+        story->startAt(*opts.story);
+    }
+    startupMark("window shown (first layout)");
     const int rc = QApplication::exec();
     if (rc != 0) return runFailed("the event loop ended with status " + std::to_string(rc));
     return 0;
@@ -94,6 +101,7 @@ int runProgram(GuardedApplication& app, const CliOptions& opts, const Catalogue&
 } // namespace
 
 int main(int argc, char** argv) {
+    startupMark("process start to main");
     // Before Qt starts: help needs no display, and a render or a listing runs off screen.
     const EarlyOptions early = earlyOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (early.help) {
@@ -106,8 +114,13 @@ int main(int argc, char** argv) {
     }
     if (early.offscreen) qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    // The catalogue is read on its own thread while Qt starts and the fonts load.
+    std::optional<Catalogue> cat;
+    ContextThread catalogueThread([&cat] { cat.emplace(loadEmbeddedCatalogue()); });
+
     // Qt takes its own arguments (-platform, -style, -stylesheet, ...); ours are what is left.
     GuardedApplication app(argc, argv);
+    startupMark("Qt start");
     QApplication::setApplicationName("Caelora");
     QApplication::setApplicationVersion(CAELORA_VERSION);
     QApplication::setOrganizationDomain("caelora.app");
@@ -122,12 +135,15 @@ int main(int argc, char** argv) {
         return EXIT_BAD_ARGUMENT;
     }
     const CliOptions& opts = *parsed.options;
+    startupMark("options");
 
     CommandRegistry commands;
     registerHostCommands(commands);
 
-    std::optional<Catalogue> cat;
-    const ThreadOutcome built = runOnContextThread([&cat] { cat.emplace(loadEmbeddedCatalogue()); });
+    loadFonts();
+    startupMark("fonts");
+
+    const ThreadOutcome built = catalogueThread.join();
     if (built.kind == ThreadOutcome::Kind::threadFailed) {
         std::fprintf(stderr, "unable to create thread with 8MiB stack: %s\n", built.detail.c_str());
         return EXIT_HOST_FAILURE;
@@ -138,6 +154,7 @@ int main(int argc, char** argv) {
         return EXIT_HOST_FAILURE;
     }
 
+    startupMark("catalogue (the rest of its reading)");
     try {
         return runProgram(app, opts, *cat, commands);
     } catch (const std::exception& e) {

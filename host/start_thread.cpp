@@ -7,16 +7,18 @@
 
 namespace caelora {
 
-namespace {
-struct Job {
-    const std::function<void()>* build;
+struct ContextThread::Job {
+    std::function<void()> build;
     ThreadOutcome out;
+    pthread_t thread{};
+    bool running = false;
 };
 
+namespace {
 void* runJob(void* p) {
-    auto* job = static_cast<Job*>(p);
+    auto* job = static_cast<ContextThread::Job*>(p);
     try {
-        (*job->build)();
+        job->build();
     } catch (const std::exception& e) {
         job->out = {ThreadOutcome::Kind::buildFailed, e.what()};
     } catch (...) {
@@ -26,17 +28,32 @@ void* runJob(void* p) {
 }
 } // namespace
 
-ThreadOutcome runOnContextThread(const std::function<void()>& build, std::size_t stackBytes) {
-    Job job{&build, {}};
+ContextThread::ContextThread(std::function<void()> build, std::size_t stackBytes) : job_(std::make_unique<Job>()) {
+    job_->build = std::move(build);
     pthread_attr_t attr;
-    if (int rc = pthread_attr_init(&attr); rc != 0) return {ThreadOutcome::Kind::threadFailed, std::strerror(rc)};
+    if (int rc = pthread_attr_init(&attr); rc != 0) {
+        job_->out = {ThreadOutcome::Kind::threadFailed, std::strerror(rc)};
+        return;
+    }
     int rc = pthread_attr_setstacksize(&attr, stackBytes);
-    pthread_t t{};
-    if (rc == 0) rc = pthread_create(&t, &attr, runJob, &job);
+    if (rc == 0) rc = pthread_create(&job_->thread, &attr, runJob, job_.get());
     pthread_attr_destroy(&attr);
-    if (rc != 0) return {ThreadOutcome::Kind::threadFailed, std::strerror(rc)};
-    pthread_join(t, nullptr);
-    return job.out;
+    if (rc != 0) job_->out = {ThreadOutcome::Kind::threadFailed, std::strerror(rc)};
+    else job_->running = true;
+}
+
+ContextThread::~ContextThread() { join(); }
+
+ThreadOutcome ContextThread::join() {
+    if (job_->running) {
+        pthread_join(job_->thread, nullptr);
+        job_->running = false;
+    }
+    return job_->out;
+}
+
+ThreadOutcome runOnContextThread(const std::function<void()>& build, std::size_t stackBytes) {
+    return ContextThread(build, stackBytes).join();
 }
 
 } // namespace caelora

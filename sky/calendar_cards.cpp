@@ -223,6 +223,17 @@ std::optional<DecanHit> nearestDecan(const sky::Vec3& dir, std::string_view sign
     return hit;
 }
 
+namespace {
+// The night that ends the day, worded from the Sun's real height: "just after sunset" only
+// while the evening is still light (civil twilight, Sun above −6°).
+std::string nightMoment(std::optional<double> sunAlt) {
+    if (!sunAlt || *sunAlt >= -6) return "just after sunset on the night that ends the day";
+    const std::string below = std::to_string(std::lround(-*sunAlt)) + "° below the horizon";
+    if (*sunAlt >= -18) return "the dusk of the night that ends the day, with the Sun " + below;
+    return "the dark of the night that ends the day, with the Sun " + below;
+}
+} // namespace
+
 FeastSky feastSkyOf(const SkyFrame& fr, const Catalogue& cat, std::span<const double> vDate, EclTable& ecl) {
     const BodyRec& sun = fr.bodies[sky::Body::Sun];
     const BodyRec& moon = fr.bodies[sky::Body::Moon];
@@ -230,6 +241,7 @@ FeastSky feastSkyOf(const SkyFrame& fr, const Catalogue& cat, std::span<const do
     s.lit = litPercent(sun.v, moon.v);
     s.moonLon = lonOfVec(moon.v, fr);
     s.sunLon = lonOfVec(sun.v, fr);
+    s.sunAlt = fr.sunAlt;
     if (vDate.size() >= 3 * static_cast<std::size_t>(std::max(0, cat.starCount))) updateEcl(ecl, cat, vDate, fr);
     if (const auto sign = nearestSign(s.moonLon, cat, ecl)) {
         s.moonSign = str(*sign);
@@ -260,7 +272,7 @@ CalendarCard festCard(const sky::FestivalRecord& f, const sky::FestivalList& F, 
     note += monthSentence(f, F.yr, placeName);
 
     const std::string moment = f.kind == "afternoon" ? "the ninth hour (15:00 local solar time)"
-                               : f.kind == "night"   ? "just after sunset on the night that ends the day"
+                               : f.kind == "night"   ? nightMoment(sky.sunAlt)
                                                      : "two hours after the sunset that begins the day";
     note += "Shown: " + moment + ". The Moon is " + std::to_string(sky.lit) + "% lit";
     if (sky.moonSign) note += " and stands in the stars of " + *sky.moonSign;

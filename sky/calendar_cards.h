@@ -73,6 +73,7 @@ struct FeastSky {
     double moonLon = 0, sunLon = 0;    // ecliptic longitudes of date
     std::optional<std::string> moonSign, sunSign;
     std::optional<DecanHit> moonDecan, sunDecan;
+    std::optional<double> sunAlt;      // degrees, at the moment shown; none: not known
 };
 // `ecl` is the caller's table, refreshed here from the frame's stars.
 FeastSky feastSkyOf(const SkyFrame& fr, const Catalogue& cat, std::span<const double> vDate, EclTable& ecl);

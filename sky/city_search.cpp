@@ -1,5 +1,7 @@
 #include "sky/city_search.h"
 
+#include "data/places.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -22,6 +24,20 @@ std::vector<std::string_view> words(std::string_view s) {
         i = end + 1;
     }
     return out;
+}
+
+// Great-circle distance on a sphere of the Earth's mean radius (haversine).
+double distKm(double lat1, double lon1, double lat2, double lon2) {
+    constexpr double EARTH_MEAN_RADIUS_KM = 6371.0, RAD = 3.14159265358979323846 / 180.0;
+    const double dLat = (lat2 - lat1) * RAD, dLon = (lon2 - lon1) * RAD;
+    const double a = std::pow(std::sin(dLat / 2), 2) + std::cos(lat1 * RAD) * std::cos(lat2 * RAD) * std::pow(std::sin(dLon / 2), 2);
+    return 2 * EARTH_MEAN_RADIUS_KM * std::asin(std::min(1.0, std::sqrt(a)));
+}
+
+bool atPreset(const CityRow& r) {
+    for (const PresetPlace& p : PRESET_PLACES)
+        if (p.hasCoords && std::abs(p.lat) < 89 && distKm(r.lat, r.lon, p.lat, p.lon) <= PRESET_NEAR_KM) return true;
+    return false;
 }
 
 bool allIn(std::string_view hay, const std::vector<std::string_view>& ws) {
@@ -116,6 +132,11 @@ CitySearch::CitySearch(const Gazetteer& table) : table_(table) {
         starts_.push_back(allKeys_.size());
         allKeys_ += '\n';
         allKeys_ += key;
+        // A cheap box first: the full distance only for rows within a degree of some preset.
+        if (std::any_of(PRESET_PLACES.begin(), PRESET_PLACES.end(), [&](const PresetPlace& p) {
+                return p.hasCoords && std::abs(p.lat - r.lat) < 1 && std::abs(p.lon - r.lon) < 1.5;
+            }) && atPreset(r))
+            presetRows_.push_back(starts_.size() - 1);
     }
 }
 
@@ -160,8 +181,19 @@ std::vector<CityHit> CitySearch::search(std::string_view query) const {
         return std::string_view(allKeys_).substr(b, e - b);
     };
 
+    // Pass 0: the towns at the preset places whose keys begin with the first word ("Bethlehem"
+    // is the one in the West Bank before the larger ones elsewhere).
+    std::vector<std::size_t> taken;
+    for (std::size_t row : presetRows_) {
+        if (hits.size() >= MAX_HITS) break;
+        if (keyOf(row).starts_with(first) && allIn(withTail(row), ws)) {
+            hits.push_back(hit(row));
+            taken.push_back(row);
+        }
+    }
+    const auto fresh = [&](std::size_t row) { return std::find(taken.begin(), taken.end(), row) == taken.end(); };
     // Pass 1: keys beginning with the first word ("\n" + first), most populous first.
-    scan("\n" + std::string(first), [&](std::size_t row) { return allIn(withTail(row), ws); });
+    scan("\n" + std::string(first), [&](std::size_t row) { return fresh(row) && allIn(withTail(row), ws); });
     // Pass 2: a later word of the key begins with it.
     if (hits.size() < MAX_HITS && first.size() > 2) {
         scan(" " + std::string(first), [&](std::size_t row) {
@@ -187,12 +219,14 @@ QString signedNum(double v) {
 }
 } // namespace
 
-std::string pickNote(const CityHit& hit, int localYear) {
+std::string pickNote(const CityHit& hit, int localYear, bool sunTime) {
     QString zone = QString::fromStdString(hit.zone);
     if (const auto u = zone.indexOf('_'); u >= 0) zone[u] = ' ';
     QString note = QString::fromStdString(hit.label) + ": " + signedNum(hit.lat) + "°, " + signedNum(hit.lon) +
                    "°, clock " + zone + ". ";
-    if (localYear < 1900)
+    if (sunTime)
+        note += "The clock is set to Sun time: this place's own time by the Sun, with no daylight saving.";
+    else if (localYear < 1900)
         note += "Before 1900 there were no standard time zones, so the clock follows this place's own Sun time.";
     else
         note += "The UTC offset follows the date on screen, daylight saving included, using today's rules "

@@ -31,9 +31,10 @@ class CitySearch {
 public:
     explicit CitySearch(const Gazetteer& table);
 
-    // At most 8 hits: names beginning with the first word, most populous first; then, when
-    // fewer than 8 and the first word has more than 2 characters, names with a later word
-    // beginning with it. Every further word must occur in the name, division and country.
+    // At most 8 hits: names beginning with the first word, the towns of the preset places (the
+    // scenes' biblical sites among them) first, then the most populous; then, when fewer than 8
+    // and the first word has more than 2 characters, names with a later word beginning with
+    // it. Every further word must occur in the name, division and country.
     std::vector<CityHit> search(std::string_view query) const;
 
     const Gazetteer& table() const { return table_; }
@@ -55,13 +56,19 @@ private:
     // text, which keeps the worst query (both passes over every row) well inside a millisecond.
     std::string allKeys_;
     std::vector<std::size_t> starts_;  // offset of each row's '\n' in allKeys_
+    // Rows standing at a preset place (within PRESET_NEAR_KM), in row order: a few dozen.
+    std::vector<std::size_t> presetRows_;
 };
+
+// How near a town must stand to a preset place to count as that place.
+inline constexpr double PRESET_NEAR_KM = 5;
 
 // The population as the results list shows it: "24.9M" from a million up, else "512k".
 std::string popLabel(long long pop);
 
 // The note after a town is picked: where it is and which clock it keeps, which depends on
-// whether the local year shown is before 1900 (the place's Sun time) or not (the zone).
-std::string pickNote(const CityHit& hit, int localYear);
+// whether the Clock is set to Sun time, and else on whether the local year shown is before 1900
+// (the place's Sun time) or not (the zone, with its daylight saving).
+std::string pickNote(const CityHit& hit, int localYear, bool sunTime = false);
 
 } // namespace caelora

@@ -28,6 +28,11 @@ bool parseDouble(std::string_view text, double& out) {
 
 } // namespace
 
+bool dayExists(int Y, int M, int D) {
+    if (M < 1 || M > 12 || D < 1 || D > sky::daysInMonth(Y, M)) return false;
+    return !(Y == 1582 && M == 10 && D >= 5 && D <= 14);
+}
+
 double parseNumberOr0(std::string_view text) {
     double v = 0;
     return parseDouble(text, v) ? v : 0.0;
@@ -65,11 +70,42 @@ std::string timeLabel(int minute) {
     return buf;
 }
 
+std::optional<int> parseTimeOfDay(std::string_view text) {
+    text = trim(text);
+    std::string_view hh = text, mm;
+    if (const std::size_t sep = text.find_first_of(":."); sep != std::string_view::npos) {
+        hh = text.substr(0, sep);
+        mm = text.substr(sep + 1);
+        if (mm.size() != 2) return std::nullopt;
+    } else if (text.size() > 2) {
+        // "2130", "930": the last two digits are the minutes.
+        hh = text.substr(0, text.size() - 2);
+        mm = text.substr(text.size() - 2);
+    }
+    const auto whole = [](std::string_view s, int& out) {
+        if (s.empty() || s.size() > 2) return false;
+        const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+        return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    };
+    int h = 0, m = 0;
+    if (!whole(hh, h) || (!mm.empty() && !whole(mm, m))) return std::nullopt;
+    if (h < 0 || h > 23 || m < 0 || m > 59) return std::nullopt;
+    return h * 60 + m;
+}
+
 std::string_view darknessLabel(double lim) {
     if (lim < 4.0) return "bright city";
     if (lim < 5.2) return "city";
     if (lim < 6.0) return "countryside";
     return "dark site";
+}
+
+std::string fieldLabel(double fovDeg) {
+    char buf[16];
+    const double tenths = std::round(fovDeg * 10) / 10;
+    if (tenths < 10) std::snprintf(buf, sizeof buf, "%.1f\u00b0", tenths);
+    else std::snprintf(buf, sizeof buf, "%ld\u00b0", std::lround(fovDeg));
+    return buf;
 }
 
 } // namespace caelora

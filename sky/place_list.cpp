@@ -29,9 +29,10 @@ void PlaceList::remove(const std::string& label) {
     std::erase_if(places_, [&](const PlaceEntry& e) { return e.label == label; });
 }
 
-std::size_t PlaceList::putSearched(double lat, double lon, double tz, std::optional<std::string> zone) {
+std::size_t PlaceList::putSearched(double lat, double lon, double tz, std::optional<std::string> zone,
+                                   std::string town) {
     remove(SEARCHED_PLACE);
-    places_.insert(places_.end() - 1, PlaceEntry{SEARCHED_PLACE, lat, lon, tz, std::move(zone)});
+    places_.insert(places_.end() - 1, PlaceEntry{SEARCHED_PLACE, lat, lon, tz, std::move(zone), std::move(town)});
     return places_.size() - 2;
 }
 

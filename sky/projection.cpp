@@ -34,8 +34,10 @@ bool updateViewBox(ViewBox& vb, double W, double H, const StoryCover& story) {
     } else {
         vb.right = target;
     }
-    vb.h = H - TAPE_HEIGHT - 0.65 * story.captionH;
-    vb.cy = TAPE_HEIGHT + vb.h / 2;
+    // The sky between the chapter strip (or the tape) and the caption: neither covers a figure.
+    const double top = std::max(TAPE_HEIGHT, story.topH);
+    vb.h = std::max(0.0, H - top - story.captionH);
+    vb.cy = top + vb.h / 2;
     vb.w = W - vb.right;
     vb.cx = vb.w / 2;
     return moving;

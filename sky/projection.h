@@ -18,6 +18,7 @@ struct StoryCover {
     bool inChapter = false;    // story running at chapters 1..12 (not intro or end)
     double captionH = 0;       // the caption's height, layout pixels
     bool drawerOpen = false;   // the ashlame drawer is open
+    double topH = 0;           // the chapter strip's foot, layout pixels from the top
 };
 
 inline constexpr double TAPE_HEIGHT = 34;      // layout pixels the compass tape covers

@@ -27,13 +27,10 @@ std::optional<long> whole(std::string_view s) {
 
 std::string formatUtcOffset(double hours) {
     if (!std::isfinite(hours)) hours = 0;
-    const long secs = std::lround(std::abs(hours) * 3600);
-    const bool negative = hours < 0 && secs > 0;
+    const long mins = std::lround(std::abs(hours) * 60);
+    const bool negative = hours < 0 && mins > 0;
     char buf[32];
-    if (secs % 60 == 0)
-        std::snprintf(buf, sizeof buf, "%ld:%02ld", secs / 3600, secs / 60 % 60);
-    else
-        std::snprintf(buf, sizeof buf, "%ld:%02ld:%02ld", secs / 3600, secs / 60 % 60, secs % 60);
+    std::snprintf(buf, sizeof buf, "%ld:%02ld", mins / 60, mins % 60);
     return (negative ? std::string(MINUS) : std::string("+")) + buf;
 }
 

@@ -1,6 +1,6 @@
-// An offset from UTC as the "Hours from UTC" field shows and reads it: hours and minutes with
-// a true minus sign ("+5:30", "−4:00"), and seconds only where a place's Sun time has them
-// ("−0:00:31" for London's longitude).
+// An offset from UTC as the "Hours from UTC" field and the date block show it: hours and
+// minutes with a true minus sign ("+5:30", "−4:00", "+2:21" for Jerusalem's Sun time). The
+// field also reads seconds ("−0:00:31").
 #pragma once
 
 #include <optional>
@@ -9,8 +9,7 @@
 
 namespace caelora {
 
-// Hours east of UTC as "+h:mm", or "+h:mm:ss" when the offset is not a whole minute; the
-// sign is "+" or U+2212, to the nearest second.
+// Hours east of UTC as "+h:mm" to the nearest minute; the sign is "+" or U+2212.
 std::string formatUtcOffset(double hours);
 
 // Reads "+5:30", "-4", "−0:00:31", "5.75" or " 9 ": an optional sign (+, -, U+2212), then

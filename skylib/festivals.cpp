@@ -101,7 +101,10 @@ std::vector<YearListRow> yearList(MonthRule rule, double jdUT, double lat, doubl
     const double ss = sunsetOnDay(civ, lat, lon);
     if (std::isnan(ss)) throw SkyError("not a place");
     const int hd = jdUT >= ss ? civ + 1 : civ;
-    const int Yc = calOfDay(hd).Y;
+    // The last evening of AD 12,800 (or the first hours of 13,001 BC west of Greenwich) falls on
+    // a day of a year outside the range: the list is the end year's, its dates all past (or all
+    // to come), never the year beyond.
+    const int Yc = std::clamp(calOfDay(hd).Y, YEAR_LIST_FIRST, YEAR_LIST_LAST);
 
     std::vector<YearListRow> rows;
     if (isEnochRule(rule)) {
@@ -127,8 +130,9 @@ std::vector<YearListRow> yearList(MonthRule rule, double jdUT, double lat, doubl
     for (YearListRow& r : rows) r.days = r.day - hd;
 
     const int sabbath = hd + floorMod7(kSaturday - floorMod7(hd));
-    rows.push_back({"sabbath", "Sabbath (weekly)", "Leviticus 23:3", sabbath, sabbath - hd, "jewish", Yc,
-                    std::nullopt});
+    if (calOfDay(sabbath).Y <= YEAR_LIST_LAST)  // no next Sabbath after the end of the range
+        rows.push_back({"sabbath", "Sabbath (weekly)", "Leviticus 23:3", sabbath, sabbath - hd, "jewish", Yc,
+                        std::nullopt});
 
     // Church days turn at local mean midnight, not at sunset.
     for (const ChurchDay& c : churchYear(Yc))

@@ -45,6 +45,9 @@ inline constexpr std::array<std::string_view, 3> FESTIVAL_KINDS = {"eve", "after
 
 FestivalList festivalsFor(const YearRecord& yr, std::string_view ffRule);
 // The feasts of year Y, and the calendar-year list around jdUT, under the month rule given.
+// The list of the calendar year of the biblical day at jdUT (from sunset), held to the years
+// YEAR_LIST_FIRST .. YEAR_LIST_LAST: past the range's end it is the end year's list.
+inline constexpr int YEAR_LIST_FIRST = -13000, YEAR_LIST_LAST = 12800;
 FestivalList festivals(MonthRule rule, int Y, double lat, double lon, std::string_view ffRule);
 std::vector<YearListRow> yearList(MonthRule rule, double jdUT, double lat, double lon, std::string_view ffRule);
 double festivalTime(int day, std::string_view kind, double lat, double lon);

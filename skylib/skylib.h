@@ -15,3 +15,5 @@
 #include "church.h"
 #include "rise_set.h"
 #include "year_report.h"
+#include "eclipses.h"
+#include "appearance.h"

@@ -14,6 +14,7 @@
 #include <span>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -49,6 +50,9 @@ public:
     virtual std::any prepare(const DiagramScene&) { return {}; }
     // Any thread: paints the whole picture from the scene alone.
     virtual void paint(QPainter& p, const DiagramScene& scene) const = 0;
+    // Where a body is drawn in a prepared scene (layout pixels), for cards that must not hide
+    // it; none when the view does not draw it. The default knows of none.
+    virtual std::optional<QPointF> bodyPoint(const DiagramScene&, sky::Body) const { return std::nullopt; }
 
     // Pointer handling in layout pixels (the Ring's drag). A consumed press captures the
     // pointer until its release.

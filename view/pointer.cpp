@@ -1,7 +1,9 @@
 #include "view/pointer.h"
 
 #include "data/catalogue.h"
+#include "sky/moment_range.h"
 #include "sky/frame.h"
+#include "skylib/appearance.h"
 #include "view/sky_painter.h"
 
 #include <algorithm>
@@ -20,12 +22,12 @@ Look dragLook(double startAz, double startAlt, double dx, double dy, double W, d
 }
 
 double wheelFov(double fovDeg, double deltaPx) {
-    return std::clamp(fovDeg * std::exp(0.0012 * deltaPx), 12.0, 170.0);
+    return std::clamp(fovDeg * std::exp(0.0012 * deltaPx), FOV_MIN_DEG, FOV_MAX_DEG);
 }
 
 double pinchFov(double startFov, double startDist, double dist) {
     if (!(dist > 0)) return startFov;
-    return std::clamp(startFov * (startDist > 0 ? startDist : 1) / dist, 12.0, 170.0);
+    return std::clamp(startFov * (startDist > 0 ? startDist : 1) / dist, FOV_MIN_DEG, FOV_MAX_DEG);
 }
 
 bool starShown(const LastPicture* last, const Catalogue& cat, std::span<const double> hor, int i) {
@@ -73,8 +75,10 @@ std::optional<sky::Body> bodyAt(const LastPicture* last, const BodyMap& bodies, 
         double discDeg = 0;
         if (b == sky::Body::Sun && r.dist > 0)
             discDeg = std::asin(SUN_RADIUS_KM / (r.dist * KM_PER_AU)) * 180 / std::numbers::pi;
-        if (b == sky::Body::Moon && r.km > MOON_RADIUS_KM)
+        else if (b == sky::Body::Moon && r.km > MOON_RADIUS_KM)
             discDeg = std::asin(MOON_RADIUS_KM / r.km) * 180 / std::numbers::pi;
+        else if (b != sky::Body::Moon)
+            discDeg = sky::semidiameterArcsec(b, r.dist) / 3600;  // a zoomed planet's disc
         const double reach = std::max(12.0, discDeg * last->proj.ppd + 4);
         const double d = std::hypot(px - x, py - y);
         // The nearest centre: a planet beside the Moon's large disc is still caught.

@@ -27,10 +27,10 @@ inline double dragRing(double startTurn, double dx) { return startTurn - dx * 0.
 // One notch of a wheel (120 eighths of a degree), as pixels of travel.
 inline constexpr double WHEEL_NOTCH_PX = 100;
 
-// The field after a wheel turn of `deltaPx` (down, positive, zooms out), within 12..170.
+// The field after a wheel turn of `deltaPx` (down, positive, zooms out), within FOV_MIN_DEG..FOV_MAX_DEG.
 double wheelFov(double fovDeg, double deltaPx);
 
-// The field during a pinch, within 12..170.
+// The field during a pinch, within FOV_MIN_DEG..FOV_MAX_DEG.
 double pinchFov(double startFov, double startDist, double dist);
 
 // Star i can be explored: the last picture drew stars, it is above the horizon and no

@@ -186,9 +186,99 @@ void strokePath(Canvas& c, const QPainterPath& path, const QColor& colour, doubl
     p.restore();
 }
 
+bool clipSegment(double& x1, double& y1, double& x2, double& y2, double xlo, double ylo, double xhi, double yhi) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - xlo, xhi - x1, y1 - ylo, yhi - y1};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0) t0 = std::max(t0, r);
+        else t1 = std::min(t1, r);
+        if (t0 > t1) return false;
+    }
+    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
+    x2 = x1 + t1 * dx;
+    y2 = y1 + t1 * dy;
+    x1 = ax;
+    y1 = ay;
+    return true;
+}
+
+namespace {
+
+// The camera's polyline: see polyline().
+class CameraCurve {
+public:
+    CameraCurve(Canvas& c, const Sampler& sampler, const Projection& proj)
+        : c_(c), sampler_(sampler), proj_(proj) {}
+
+    struct Pt {
+        double t = 0, x = 0, y = 0;
+        bool ok = false;
+    };
+    Pt at(double t) const {
+        Pt q{t};
+        sky::Vec3 h;
+        q.ok = sampler_(t, h) && proj_.project(h, q.x, q.y);
+        return q;
+    }
+    void step(const Pt& a, const Pt& b, int depth) {
+        if (a.ok && b.ok) {
+            const double m = LINE_MARGIN;
+            if (std::max(a.x, b.x) < -m || std::min(a.x, b.x) > c_.width + m || std::max(a.y, b.y) < -m ||
+                std::min(a.y, b.y) > c_.height + m)
+                return;  // off the view
+            if (depth >= kMaxDepth || std::hypot(b.x - a.x, b.y - a.y) < kStepPx) {
+                double x1 = a.x, y1 = a.y, x2 = b.x, y2 = b.y;
+                if (!clipSegment(x1, y1, x2, y2, -m, -m, c_.width + m, c_.height + m)) return;
+                if (!down_ || x1 != lx_ || y1 != ly_) path.moveTo(x1, y1);
+                path.lineTo(x2, y2);
+                down_ = true;
+                lx_ = x2;
+                ly_ = y2;
+                return;
+            }
+        } else if ((!a.ok && !b.ok) || depth >= kMaxDepth) {
+            return;  // behind the camera
+        }
+        const Pt mid = at((a.t + b.t) / 2);
+        step(a, mid, depth + 1);
+        step(mid, b, depth + 1);
+    }
+
+    QPainterPath path;
+
+private:
+    static constexpr int kMaxDepth = 16;
+    static constexpr double kStepPx = 24;
+    Canvas& c_;
+    const Sampler& sampler_;
+    const Projection& proj_;
+    bool down_ = false;
+    double lx_ = 0, ly_ = 0;
+};
+
+} // namespace
+
 void polyline(Canvas& c, const Sampler& sampler, int n, const QColor& colour, double width,
               double opacity, const Projection& proj) {
     if (n <= 0) return;
+    if (proj.kind == Projection::Kind::camera) {
+        CameraCurve curve(c, sampler, proj);
+        CameraCurve::Pt a = curve.at(0);
+        for (int k = 1; k <= n; ++k) {
+            const CameraCurve::Pt b = curve.at(static_cast<double>(k) / n);
+            curve.step(a, b, 0);
+            a = b;
+        }
+        strokePath(c, curve.path, colour, width, opacity);
+        return;
+    }
     QPainterPath path;
     bool down = false;
     double lx = 0, ly = 0;

@@ -91,9 +91,19 @@ void strokePath(Canvas& c, const QPainterPath& path, const QColor& colour, doubl
 // The horizon direction of a curve at t in 0..1; false where the curve has no point.
 using Sampler = std::function<bool(double t, sky::Vec3& h)>;
 
-// Samples the curve at n + 1 points and strokes the drawable runs as one path. A jump of
-// 0.4 W across or 0.6 H down between neighbours lifts the pen: it is the curve leaving one
-// edge of the view and coming back at the other.
+// The part of the segment (x1, y1)-(x2, y2) inside the box [lo, hi] in x and y: false when
+// none is; otherwise the ends are moved onto the box's edges (Liang-Barsky). A zoomed camera
+// projects lines far past the view, beyond what the raster engine's fixed point can hold.
+bool clipSegment(double& x1, double& y1, double& x2, double& y2, double xlo, double ylo, double xhi, double yhi);
+
+// How far past the view's edges lines are kept, layout pixels.
+inline constexpr double LINE_MARGIN = 60;
+
+// Samples the curve at n + 1 points and strokes the drawable runs as one path. In the dome a
+// jump of 0.4 W across or 0.6 H down between neighbours lifts the pen: it is the curve
+// leaving one edge of the view and coming back at the other. In the camera (where a line
+// cannot wrap) a step that crosses the view is halved until it is a few pixels long, so
+// that the curve stays smooth at any field, and is clipped to the view.
 void polyline(Canvas& c, const Sampler& sampler, int n, const QColor& colour, double width,
               double opacity, const Projection& proj);
 

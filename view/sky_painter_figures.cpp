@@ -81,15 +81,22 @@ void SkyPainter::paintFigures(Canvas& c, const SkyScene& s, const LayerSet& L, d
     const Projection& proj = s.proj;
     const double W = c.width, H = c.height;
 
-    // All segments of one family go into one stroked path.
+    // All segments of one family go into one stroked path. The camera draws a great circle's
+    // arc as a straight line, exactly, however far past the view its ends lie: clipped, so a
+    // zoomed view keeps the lines that cross it. The dome drops a line wrapping around it.
+    const bool camera = proj.kind == Projection::Kind::camera;
     auto addSegs = [&](QPainterPath& path, const Figure& f) {
         for (const auto& seg : f.segs) {
             double x1, y1, x2, y2;
             if (!projIdx(proj, hor, seg[0], x1, y1) || !projIdx(proj, hor, seg[1], x2, y2)) continue;
-            if (std::abs(x1 - x2) > 0.45 * W) continue;  // a line wrapping around the view
-            if ((x1 < -50 && x2 < -50) || (x1 > W + 50 && x2 > W + 50) || (y1 < -50 && y2 < -50) ||
-                (y1 > H + 50 && y2 > H + 50))
-                continue;
+            if (camera) {
+                if (!clipSegment(x1, y1, x2, y2, -LINE_MARGIN, -LINE_MARGIN, W + LINE_MARGIN, H + LINE_MARGIN)) continue;
+            } else {
+                if (std::abs(x1 - x2) > 0.45 * W) continue;  // a line wrapping around the view
+                if ((x1 < -50 && x2 < -50) || (x1 > W + 50 && x2 > W + 50) || (y1 < -50 && y2 < -50) ||
+                    (y1 > H + 50 && y2 > H + 50))
+                    continue;
+            }
             path.moveTo(x1, y1);
             path.lineTo(x2, y2);
         }

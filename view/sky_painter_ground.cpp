@@ -106,7 +106,21 @@ void SkyPainter::paintGround(Canvas& c, const SkyScene& s) {
 
 void SkyPainter::paintRuler(Canvas& c, const SkyScene& s) {
     QPainter& p = c.p;
-    const double len = 10 * s.proj.ppd;
+    // The longest of 10°, 1° and 10′ that leaves room for its words: a zoomed view keeps a
+    // ruler that fits.
+    struct Step {
+        double deg;
+        const char* words;
+    };
+    static constexpr Step kSteps[] = {{10, "10° ≈ a fist at arm's length"},
+                                      {1, "1° ≈ two full Moons side by side"},
+                                      {1.0 / 6, "10′ ≈ a third of the Moon's width"}};
+    const Step* step = &kSteps[0];
+    for (const Step& k : kSteps) {
+        step = &k;
+        if (k.deg * s.proj.ppd <= c.width - 280) break;
+    }
+    const double len = step->deg * s.proj.ppd;
     const double y = s.story.runs ? c.height - s.story.captionH - 16 : c.height - 76;
     const double x0 = 18, x1 = 18 + len;
     const QColor col(0xe8, 0xec, 0xf8);
@@ -123,7 +137,7 @@ void SkyPainter::paintRuler(Canvas& c, const SkyScene& s) {
     p.setOpacity(linePen(p, col, 2.5, 1, c.dpr));
     p.drawPath(path);
     p.restore();
-    QString label = QStringLiteral("10° ≈ a fist at arm's length");
+    QString label = QString::fromUtf8(step->words);
     if (s.proj.kind == Projection::Kind::dome) label += QStringLiteral(" (near the zenith)");
     text(c, label, x1 + 10, y + 5, col, 13, 600);
 }

@@ -61,6 +61,10 @@ void SkyPainter::paintStars(Canvas& c, const SkyScene& s, const LayerSet& L, dou
     const std::size_t n = std::min({cat.mag.size(), cat.ci.size(), s.hor.size() / 3});
     const bool twinkle = L.twinkle && !s.wide.reduceMotion;
     const double* hor = s.hor.data();
+    // Zoomed in, the sky drifts by whole pixels a second: points snapped to the pixel grid
+    // would step against the smoothly moving discs. The few stars of a narrow field are all
+    // drawn antialiased, at their true place.
+    const bool narrow = s.proj.kind == Projection::Kind::camera && s.state.fov < 12;
     QPainter& p = c.p;
     p.save();
     p.setPen(Qt::NoPen);
@@ -80,7 +84,7 @@ void SkyPainter::paintStars(Canvas& c, const SkyScene& s, const LayerSet& L, dou
         double r = std::max(0.55, 0.55 * (lim - m) + 0.7);
         if (m < 1) r *= 1.15;
         const QColor qc = rgb(col.r, col.g, col.b, op);
-        if (r < 1.3) {
+        if (r < 1.3 && !narrow) {
             p.setRenderHint(QPainter::Antialiasing, false);
             p.fillRect(QRectF(x - r, y - r, 2 * r, 2 * r), qc);
         } else {

@@ -1,6 +1,7 @@
 #include "views/wheel_controls.h"
 
 #include "app/calm_store.h"
+#include "app/flow_layout.h"
 #include "app/side_panel.h"
 #include "app/view_model.h"
 
@@ -16,23 +17,26 @@ namespace caelora {
 
 namespace {
 
+// A captioned row: the list under its caption, so that its long choices have the panel's width.
 QWidget* row(QLayout* box, const char* id, const QString& caption, QWidget* field) {
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("row_") + QLatin1String(id));
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
     if (!caption.isEmpty()) {
         auto* l = new QLabel(caption);
         l->setBuddy(field);
-        h->addWidget(l);
+        v->addWidget(l);
     }
-    h->addWidget(field, 1);
+    v->addWidget(field);
     box->addWidget(w);
     return w;
 }
 
+// The choices size to the panel, never to their longest text.
 QComboBox* choice(const char* id, std::initializer_list<std::pair<const char*, const char*>> items) {
-    auto* c = new QComboBox;
+    auto* c = narrowList(new QComboBox);
     c->setObjectName(QLatin1String(id));
     for (const auto& [value, text] : items) c->addItem(QString::fromUtf8(text), QString::fromLatin1(value));
     return c;
@@ -70,7 +74,7 @@ WheelControls::WheelControls(SidePanel& panel, CalmStore& store, ViewModel& vm, 
                      QStringLiteral("The bodies faintly where they stood one repeat of a cycle away, joined to where "
                                     "they are now. Starts switched off."));
 
-    cycle_ = new QComboBox;
+    cycle_ = narrowList(new QComboBox);
     cycle_->setObjectName(QStringLiteral("wheelghostc"));
     cycleRow_ = row(box, "wheelghostc", QStringLiteral("Cycle"), cycle_);
     dir_ = choice("wheelghostd", {{"1", "one cycle later"}, {"-1", "one cycle earlier"}});

@@ -1121,6 +1121,30 @@ WheelModel WheelView::model(const DiagramScene& scene, const WheelSettings& set,
 
 WheelView::WheelView(WheelInputs in) : in_(std::move(in)) {}
 
+void WheelView::keepClearOf(const WheelModel& m, std::vector<LabelBox>& out) {
+    // A dot's box, a little inside its outline: a name set beside its own dot still fits.
+    constexpr double MAX_DOT_PX = 24, INSET = 0.5;
+    for (const WheelOp& op : m.ops) {
+        if (const auto* f = std::get_if<WheelFill>(&op)) {
+            if (f->part != WheelPart::body) continue;
+            const QRectF r = f->path.boundingRect();
+            if (r.width() > MAX_DOT_PX || r.height() > MAX_DOT_PX) continue;  // the Earth's disc, the orbits
+            out.push_back({r.x() + INSET, r.y() + INSET, r.width() - 2 * INSET, r.height() - 2 * INSET});
+        } else if (const auto* t = std::get_if<WheelRingText>(&op); t && t->part == WheelPart::timeRing && t->rpx > 0) {
+            // The time ring's words, letter by letter along their arc, as ringText sets them.
+            const QString text = t->caps ? t->text.toUpper() : t->text;
+            const double w = nameWidth(text, t->caps, t->size, t->weight, t->spacing);
+            const double sweepDeg = w / t->rpx * kRad;
+            const int steps = std::max(1, static_cast<int>(std::ceil(w / t->size)));
+            for (int k = 0; k <= steps; ++k) {
+                const double ang = t->a - sweepDeg / 2 + sweepDeg * k / steps;
+                const double x = m.cx - t->rpx * std::sin(ang * kDeg), y = m.cy - t->rpx * std::cos(ang * kDeg);
+                out.push_back({x - t->size / 2.0, y - t->size / 2.0, double(t->size), double(t->size)});
+            }
+        }
+    }
+}
+
 void WheelView::placeLabels(WheelModel& m, double width, double height, LabelPlacer& placer) {
     // Blocks of labels: a label alone, or consecutive labels of one group.
     struct Block {
@@ -1178,6 +1202,7 @@ void WheelView::placeLabels(WheelModel& m, double width, double height, LabelPla
     LabelField field;
     field.width = width;
     field.height = height;
+    keepClearOf(m, field.keepClear);
     const auto chosen = placer.place(asks, field);
     std::vector<bool> drop(m.ops.size(), false);
     bool any = false;
@@ -1199,6 +1224,21 @@ void WheelView::placeLabels(WheelModel& m, double width, double height, LabelPla
     for (std::size_t i = 0; i < m.ops.size(); ++i)
         if (!drop[i]) m.ops[k++] = std::move(m.ops[i]);
     m.ops.resize(k);
+}
+
+std::optional<QPointF> WheelView::bodyPoint(const DiagramScene& scene, sky::Body body) const {
+    const auto* m = std::any_cast<WheelModel>(&scene.model);
+    if (!m || !m->drawable) return std::nullopt;
+    const std::string_view bodyName = sky::BODY_NAMES[static_cast<std::size_t>(body)];
+    const QLatin1String name(bodyName.data(), static_cast<qsizetype>(bodyName.size()));
+    for (const WheelOp& op : m->ops) {
+        const auto* l = std::get_if<WheelLabel>(&op);
+        if (!l || l->part != WheelPart::body || !std::isfinite(l->px)) continue;
+        // The Sun's name reads "Sun in line" when a sign stands beside it.
+        if (l->text == name || (body == sky::Body::Sun && l->text.startsWith(QLatin1String("Sun in line"))))
+            return QPointF(l->px, l->py);
+    }
+    return std::nullopt;
 }
 
 std::any WheelView::prepare(const DiagramScene& scene) {
@@ -1338,11 +1378,14 @@ void WheelView::paint(QPainter& p, const DiagramScene& scene) const {
         } else if (const auto* t = std::get_if<WheelRingText>(&op)) {
             p.setOpacity(1);
             ringText(p, m, *t, scene.dpr);
-        } else if (const auto* l = std::get_if<WheelLabel>(&op)) {
+        }
+    }
+    // The names last: no dot or ghost ring drawn later in the list lies over a name.
+    for (const WheelOp& op : m.ops)
+        if (const auto* l = std::get_if<WheelLabel>(&op)) {
             p.setOpacity(1);
             headText(c, l->text, l->x, l->y, l->colour, l->size, l->weight, l->align, l->opacity, l->spacing);
         }
-    }
     p.restore();
 }
 

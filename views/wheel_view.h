@@ -136,6 +136,10 @@ public:
 
     std::any prepare(const DiagramScene& scene) override;
     void paint(QPainter& p, const DiagramScene& scene) const override;
+    // The point of the body's dot on its track (the point its name is placed against).
+    std::optional<QPointF> bodyPoint(const DiagramScene& scene, sky::Body body) const override;
+    // The areas no name may cover: the bodies' dots and the time ring's words.
+    static void keepClearOf(const WheelModel& m, std::vector<LabelBox>& out);
 
     // The model for a scene and explicit inputs (what prepare computes, the note not written).
     static WheelModel model(const DiagramScene& scene, const WheelSettings& set, const DayCountsLink* days,

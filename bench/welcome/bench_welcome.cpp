@@ -1,7 +1,8 @@
 // The welcome features in the assembled window (1440 × 900, offscreen): opening the Today card
 // with its blurred backdrop (targets: 50 ms at dpr 1, 120 ms at dpr 2), showing and placing a
-// tour step (5 ms), opening the Guide (30 ms). A program of its own: it needs a QApplication
-// from the start, where the other benchmarks make a QGuiApplication.
+// tour step (5 ms), opening the Guide (30 ms). A program of its own, run once at each device
+// pixel ratio (QT_SCALE_FACTOR).
+#include "bench/bench_qt.h"
 #include "app/sky_app.h"
 #include "app/main_window.h"
 #include "app/view_model.h"
@@ -10,9 +11,7 @@
 #include "panels/holds/holds_feature.h"
 #include "panels/skies/skies_panel.h"
 #include "panels/today/today_card.h"
-#include "view/fonts.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -26,6 +25,8 @@ const Catalogue& catalogue() {
     return cat;
 }
 
+// One program per benchmark (the tag), as each leaves its own state behind.
+template <int Tag>
 struct Program {
     QTemporaryDir dir;
     SkyApp app{catalogue(), AppOptions{dir.path(), true}};
@@ -42,7 +43,7 @@ struct Program {
 };
 
 void BM_OpenToday(benchmark::State& st) {
-    static Program p;
+    auto& p = benchObject<Program<0>>();
     auto* today = p.app.services().find<TodayCard>();
     for (auto _ : st) {
         today->todayOpen(true);
@@ -57,7 +58,7 @@ void BM_OpenToday(benchmark::State& st) {
 BENCHMARK(BM_OpenToday)->Unit(benchmark::kMillisecond);
 
 void BM_TourShowAndPlace(benchmark::State& st) {
-    static Program p;
+    auto& p = benchObject<Program<1>>();
     auto* w = p.app.services().find<Welcome>();
     w->tourStart();
     int i = 1;
@@ -70,7 +71,7 @@ void BM_TourShowAndPlace(benchmark::State& st) {
 BENCHMARK(BM_TourShowAndPlace)->Unit(benchmark::kMillisecond);
 
 void BM_OpenGuide(benchmark::State& st) {
-    static Program p;
+    auto& p = benchObject<Program<2>>();
     auto* w = p.app.services().find<Welcome>();
     for (auto _ : st) {
         w->guideOpen();
@@ -84,15 +85,3 @@ void BM_OpenGuide(benchmark::State& st) {
 BENCHMARK(BM_OpenGuide)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // QT_SCALE_FACTOR picks the device pixel ratio for the whole run: run once with 1 and once with 2.
-    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "1");
-    QApplication app(argc, argv);
-    loadFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -15,8 +15,14 @@ namespace {
 double ph(double x) { return x - std::floor(x); }
 // Whole cycles since the epoch, snapped so the count turns exactly when the phase passes 0.
 double count(double days, double rate, double phase) { return std::round(days * rate / 360.0 - phase); }
-QString whole(double v) { return QString::number(static_cast<long long>(std::floor(v + 0.0))); }
-QString num(double v) { return QString::number(static_cast<long long>(v)); }
+// A count as the dials show it: comma thousands, a true minus sign (U+2212).
+QString grouped(long long n) {
+    QString digits = QString::number(n < 0 ? -n : n);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
+    return n < 0 ? QStringLiteral("\u2212") + digits : digits;
+}
+QString whole(double v) { return grouped(static_cast<long long>(std::floor(v + 0.0))); }
+QString num(double v) { return grouped(static_cast<long long>(v)); }
 long long floorMod(long long a, long long n) { return ((a % n) + n) % n; }
 
 constexpr const char* WEEKDAY[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};

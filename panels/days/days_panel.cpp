@@ -1,12 +1,15 @@
 #include "panels/days/days_panel.h"
 
+#include "panels/days/date_overlay.h"
 #include "panels/days/hud_lines.h"
 #include "panels/days/my_days.h"
 
 #include "app/calm_store.h"
 #include "app/section.h"
+#include "app/main_window.h"
 #include "app/side_panel.h"
 #include "app/sky_app.h"
+#include "app/sky_view.h"
 #include "app/view_model.h"
 #include "data/catalogue.h"
 #include "sky/ecliptic.h"
@@ -37,6 +40,10 @@ constexpr sky::Body HAND_BODIES[] = {sky::Body::Moon,  sky::Body::Sun,     sky::
 constexpr const char* GOLD = "#f2c264";
 constexpr const char* INK = "#8f9ab8";
 constexpr double LEFT_FADED = 0.38;
+constexpr const char* HANDS_NOTE =
+    "Degrees along the ecliptic, counted eastward from the seam (15° past Leo's centre): where each body stands. "
+    "Earth is its turn (sidereal time at Greenwich); Equinox is where the spring equinox stands. The time code "
+    "below is the count, then these nine angles.";
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -127,6 +134,19 @@ void DaysPanel::build() {
     hud_->setTextFormat(Qt::RichText);
     hud_->setWordWrap(true);
     panel.slot("hud")->addWidget(hud_);
+    // The season line is a link: a click (or Enter on it) opens the season card.
+    hud_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(hud_, &QLabel::linkActivated, this, [this](const QString& link) {
+        if (link != QLatin1String(HUD_SEASON_LINK)) return;
+        if (const CalendarLines* cal = app_.services().find<CalendarLines>(); cal && cal->openSeasonCard)
+            cal->openSeasonCard();
+    });
+    SkyView& sky = app_.sky();
+    dateOver_ = new DateOverlay(&sky, &panel, hud_, app_.window().findChild<QWidget*>("tlabel"));
+    dateOver_->bottomInset = [&sky] {
+        const auto* caption = sky.findChild<QWidget*>("caption", Qt::FindDirectChildrenOnly);
+        return caption && caption->isVisible() ? caption->height() : 0;
+    };
 
     QVBoxLayout* sec = panel.slot("timecodesec");
 
@@ -261,6 +281,11 @@ void DaysPanel::build() {
         hg->addWidget(hands_[i], static_cast<int>(i / 3), static_cast<int>(i % 3));
     }
     hv->addWidget(tchands);
+    auto* handsNote = label("handsnote");
+    handsNote->setText(HANDS_NOTE);
+    handsNote->setWordWrap(true);
+    handsNote->setStyleSheet(QString("color:%1;font-size:11px").arg(INK));
+    hv->addWidget(handsNote);
     auto* lineRow = new QHBoxLayout;
     tcline_ = label("tcline");
     tcline_->setStyleSheet("font-family:'IBM Plex Mono';font-size:11px");
@@ -378,11 +403,14 @@ double DaysPanel::seamLon(double jdTT) {
 
 void DaysPanel::updateHud(const SkyFrame& fr) {
     HudInput in = hudInput(app_.vm().state(), fr);
-    if (const CalendarLines* cal = app_.services().find<CalendarLines>()) {
+    // The biblical date and the season's rhythm are extra lines: the calm first visit leaves them out.
+    const CalendarLines* cal = app_.vm().calm ? nullptr : app_.services().find<CalendarLines>();
+    if (cal) {
         if (cal->hebrewLine) in.hebrewLine = cal->hebrewLine();
         if (cal->seasonLine) in.seasonLine = cal->seasonLine();
     }
     setTextIfChanged(hud_, hudHtml(in));
+    dateOver_->setMoment(in.local, in.hebrewLine);
     updateTcode(fr);
 }
 

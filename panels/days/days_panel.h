@@ -26,6 +26,7 @@ class QWidget;
 
 namespace caelora {
 
+class DateOverlay;
 class MyDays;
 class SkyApp;
 struct SkyFrame;
@@ -77,6 +78,7 @@ private:
     bool seamLabelled_ = false;
 
     QLabel* hud_ = nullptr;
+    DateOverlay* dateOver_ = nullptr;  // the date over the sky while the block is out of sight
     QCheckBox* tcrel_ = nullptr;
     QComboBox* tcepoch_ = nullptr;
     QComboBox* tcmoment_ = nullptr;

@@ -1,6 +1,7 @@
 #include "panels/days/hud_lines.h"
 
 #include "sky/local_time.h"
+#include "sky/utc_offset.h"
 #include "sky/state.h"
 #include "skylib/calendar.h"
 
@@ -80,9 +81,8 @@ QString hudClockLine(const HudInput& in) {
     if (in.sunTime) {
         clock = QStringLiteral("local solar time");
     } else {
-        // A plain number, as typed: UT+3, UT-4, UT+5.5.
-        const QString off = QString::number(std::round(in.offsetH * 100.0) / 100.0);
-        clock = in.offsetH >= 0 ? "UT+" + off : "UT" + off;
+        // Hours and minutes, as the Hours from UTC field shows them: UT+3:00, UT−4:00, UT+2:21.
+        clock = QStringLiteral("UT") + QString::fromStdString(formatUtcOffset(in.offsetH));
     }
     const LocalMinute& m = in.local;
     const bool julian = m.Y < 1582 || (m.Y == 1582 && (m.M < 10 || (m.M == 10 && m.D < 15)));
@@ -131,12 +131,14 @@ QStringList hudWarnings(const HudInput& in) {
         // An uncertainty of 1.5 % of Delta T, and the Moon's motion of 0.55° an hour.
         const long minutes = std::lround(in.deltaTSec * 0.015 / 60.0);
         const double moon = 0.55 * 0.015 * in.deltaTSec / 3600.0;
+        // The Moon's clause only where it says something: below 0.1° it would read "0.0°".
+        const QString moonClause = moon >= 0.1 ? QStringLiteral("; the Moon can shift by about %1°").arg(QString::number(moon, 'f', 1))
+                                                : QString();
         w << QStringLiteral(
                  "Earth's rotation has slowed over the centuries, so the exact clock time this far back is uncertain "
-                 "by about %1 minutes. The stars stay where they are; the Moon can shift by about %2°, and eclipse "
-                 "times are affected most.")
-                 .arg(minutes)
-                 .arg(QString::number(moon, 'f', 1));
+                 "by about %1. The stars stay where they are%2, and eclipse times are affected most.")
+                 .arg(minutes == 1 ? QStringLiteral("1 minute") : QString::number(minutes) + QStringLiteral(" minutes"))
+                 .arg(moonClause);
     }
     return w;
 }
@@ -148,8 +150,10 @@ QString hudHtml(const HudInput& in) {
          hudDateLine(in.local).toHtmlEscaped() + QStringLiteral("</div>");
     h += QStringLiteral("<div style=\"color:#8f9ab8\">") + hudClockLine(in).toHtmlEscaped() + QStringLiteral("</div>");
     h += QStringLiteral("<div style=\"color:#8f9ab8\">") + hudPlaceLine(in).toHtmlEscaped() + QStringLiteral("</div>");
-    if (!in.hebrewLine.isEmpty()) h += QStringLiteral("<div>") + in.hebrewLine + QStringLiteral("</div>");
-    if (!in.seasonLine.isEmpty()) h += QStringLiteral("<div>") + in.seasonLine + QStringLiteral("</div>");
+    if (!in.hebrewLine.isEmpty()) h += QStringLiteral("<div style=\"color:#8f9ab8\">") + in.hebrewLine + QStringLiteral("</div>");
+    if (!in.seasonLine.isEmpty())
+        h += QStringLiteral("<div><a href=\"") + QLatin1String(HUD_SEASON_LINK) +
+             QStringLiteral("\" style=\"color:#8f9ab8\">") + in.seasonLine + QStringLiteral("</a></div>");
     if (const QString e = hudEclipseLine(in.eclipse); !e.isEmpty())
         h += QStringLiteral("<div style=\"color:#ff9d7a;font-weight:bold\">") + e.toHtmlEscaped() + QStringLiteral("</div>");
     for (const QString& w : hudWarnings(in))

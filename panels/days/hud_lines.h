@@ -46,7 +46,11 @@ QString hudPlaceLine(const HudInput& in);
 // The eclipse line and the warnings, plain text each; empty for none.
 QString hudEclipseLine(const Eclipse& e);
 QStringList hudWarnings(const HudInput& in);
-// The whole block as rich text.
+// The link of the season line ("Rhythm: ..."), which opens the season card.
+inline constexpr const char* HUD_SEASON_LINK = "season";
+
+// The whole block as rich text; the biblical-date and season lines dimmed, the season line a
+// link to HUD_SEASON_LINK.
 QString hudHtml(const HudInput& in);
 
 } // namespace caelora

@@ -46,6 +46,10 @@ constexpr const char* EXPLAIN =
     "Days Redeemed counts from the birthday to today, Days Fulfilled from the lap to today. The sky turns against "
     "the stars by about 1° in 72 years. The dates never leave this computer.";
 
+constexpr const char* WHY_TODAY =
+    "Counted to today, not to the moment on screen: Numbered Days counts to the moment shown, so its Days "
+    "Fulfilled differs unless the sky shows now.";
+
 QString q(const std::string& s) { return QString::fromStdString(s); }
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -160,6 +164,9 @@ MyDays::MyDays(SkyApp& app, DaysPanel& days, SavedView* saved)
     sec->addWidget(counts_);
     storyline_ = label("storyline");
     sec->addWidget(storyline_);
+    auto* why = label("storywhy", WHY_TODAY);
+    why->setStyleSheet(QString("color:%1;font-size:11px").arg(INK));
+    sec->addWidget(why);
     storywheel_ = new QPushButton("Show it on the Wheel");
     storywheel_->setObjectName("storywheel");
     storywheel_->setFlat(true);
@@ -317,7 +324,11 @@ bool MyDays::saveEntry(Role r) {
     const StoryEntry& in = std::get<StoryEntry>(checked);
     const UtOfLocal ut = localToUt(in.date.Y, in.date.M, in.date.D, in.hours, in.place.lon, in.place.zone);
     SavedMoment m;
-    m.place = in.place.label.section(QLatin1Char(','), 0, 0).trimmed().toStdString();
+    // A town is named by its first part ("Nazareth, Northern District, Israel"); typed
+    // coordinates keep both numbers.
+    m.place = (parseLatLon(in.place.label) ? in.place.label.trimmed()
+                                           : in.place.label.section(QLatin1Char(','), 0, 0).trimmed())
+                  .toStdString();
     std::string when = whenText(in.date.Y, in.date.M, in.date.D, in.hours);
     if (r == Role::birth) when = upToComma(when);
     m.when = when;

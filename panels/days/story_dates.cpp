@@ -1,5 +1,6 @@
 #include "panels/days/story_dates.h"
 
+#include "sky/date_inputs.h"
 #include "sky/local_time.h"
 #include "skylib/calendar.h"
 
@@ -30,9 +31,8 @@ std::optional<FieldDate> parseDateField(const QString& text) {
     const FieldDate d{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()};
     // Year 0 is no AD year.
     if (d.Y < 1 || d.M < 1 || d.M > 12 || d.D < 1 || d.D > 31) return std::nullopt;
-    // A day exists when it reads back as itself: 31 February and 5-14 October 1582 do not.
-    const sky::CivilDate back = sky::calFromJd(sky::jdFromCal(d.Y, d.M, d.D, 12));
-    if (back.Y != d.Y || back.M != d.M || back.D != d.D) return std::nullopt;
+    // 31 February and 5-14 October 1582 do not exist.
+    if (!dayExists(d.Y, d.M, d.D)) return std::nullopt;
     return d;
 }
 

@@ -64,6 +64,7 @@ FindPanel::FindPanel(ViewModel& vm, const Catalogue& cat, std::vector<StarDesign
     field_->setObjectName("find");
     field_->setPlaceholderText(FIND_PLACEHOLDER);
     field_->setClearButtonEnabled(true);
+    field_->setMaxLength(FIND_MAX_CHARS);
     field_->setToolTip("Part of a name: a star (Vega, α Lyr, alpha Lyr, 3 Lyr), a figure or constellation, the Sun, "
                        "the Moon or a planet. Up and Down choose, Enter turns the view there, Escape closes the list.");
     box->addWidget(field_);
@@ -80,6 +81,7 @@ FindPanel::FindPanel(ViewModel& vm, const Catalogue& cat, std::vector<StarDesign
     box->addWidget(note_);
 
     field_->installEventFilter(this);
+    field_->setProperty(OWN_ESCAPE, true);  // the list closes before the field is left
     connect(field_, &QLineEdit::textChanged, this, &FindPanel::onTextChanged);
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
         const int i = list_->row(it);
@@ -135,6 +137,10 @@ void FindPanel::choose(const FindHit& hit) {
     const FindAim aim = findAim(hit.target, name, cat_, fr, buffers_, vm_.state());
     note_->setText(QString::fromStdString(aim.note));
     note_->setVisible(!aim.note.empty());
+    // The answer is read under its field, not below the panel's edge: the note comes into view,
+    // then the field above it.
+    SidePanel::reveal(note_);
+    SidePanel::reveal(field_);
     if (!aim.up) return;  // never turn underground
     const double az = aim.az, alt = std::clamp(aim.alt, 0.0, 90.0);
     auto turn = [this, az, alt] {
@@ -167,7 +173,10 @@ bool FindPanel::eventFilter(QObject* obj, QEvent* ev) {
     case Qt::Key_Enter: chooseHighlighted(); return true;
     case Qt::Key_Escape:
         // The list first; with it closed, Escape leaves the field.
-        if (!closeList()) field_->clearFocus();
+        if (!closeList()) {
+            if (leave) leave();
+            else field_->clearFocus();
+        }
         return true;
     default: return false;
     }
@@ -182,6 +191,7 @@ void installFind(SkyApp& app) {
     auto* find = new FindPanel(app.vm(), app.catalogue(), embeddedDesignations(app.catalogue().starCount),
                                app.panel().slot("quickbar"), glide, &app.window());
     find->setObjectName("findpanel");
+    find->leave = [&app] { app.handFocusToSky(); };
     new FindShortcut(&app.window(), [&services, find] {
         // A hidden panel comes back first (the layout's immersive view).
         if (auto* imm = services.find<Immersive>(); imm && imm->panelHidden()) imm->togglePanel();

@@ -26,6 +26,10 @@ class ViewModel;
 
 inline constexpr const char* FIND_PLACEHOLDER = "Find a star, figure or planet (Ctrl+F)";
 inline constexpr const char* FIND_NO_MATCH = "No star, figure or planet by that name.";
+// The longest query the field takes, in UTF-16 units: longer than any name it can find, and
+// short enough that a pasted page of text (or of emoji, each shaped through font fallback)
+// costs a keystroke no more than a name does.
+inline constexpr int FIND_MAX_CHARS = 64;
 
 class FindPanel : public QObject {
     Q_OBJECT
@@ -45,6 +49,8 @@ public:
     bool closeList();
     // Ctrl+F: the field takes the focus with its text selected.
     void focusField();
+    // Escape with the list closed: the field gives up the keyboard (the program hands it to the sky).
+    std::function<void()> leave;
 
     const std::vector<FindHit>& hits() const { return hits_; }
     QLineEdit* field() const { return field_; }

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -129,7 +130,6 @@ Welcome::Welcome(SkyApp& app, const GuideTexts& texts) : QObject(&app.window()),
     card_->setObjectName("tour");
     card_->setAttribute(Qt::WA_StyledBackground);
     card_->setStyleSheet("#tour{background:#111629;border:1px solid #3a4468;border-radius:10px;}");
-    card_->setFixedWidth(340);
     auto* lay = new QVBoxLayout(card_);
     lay->setContentsMargins(16, 12, 16, 12);
     title_ = wrapped({}, "ttitle", "font-size:16px;font-weight:600;color:#e8ecf8;");
@@ -138,18 +138,30 @@ Welcome::Welcome(SkyApp& app, const GuideTexts& texts) : QObject(&app.window()),
     lay->addWidget(title_);
     lay->addWidget(body_);
     lay->addWidget(dots_);
-    auto* row = new QHBoxLayout;
+    // The buttons side by side, or on two rows on a narrow stage.
+    auto* buttons = new QWidget;
+    buttons->setObjectName("tbuttons");
+    auto* row = new FlowLayout(buttons);
+    row->setContentsMargins(0, 4, 0, 0);
     back_ = button("Back", "tback");
     skip_ = button("Skip", "tskip");
     extra_ = button({}, "textra");
     next_ = button("Next", "tnext");
     row->addWidget(back_);
     row->addWidget(skip_);
-    row->addStretch(1);
     row->addWidget(extra_);
     row->addWidget(next_);
-    lay->addLayout(row);
+    lay->addWidget(buttons);
     card_->hide();
+    card_->installEventFilter(this);  // a new text asks for a new size
+    // The ring and the card follow the element they point at when the panel scrolls or is
+    // laid out anew under them.
+    follow_ = new QTimer(this);
+    follow_->setSingleShot(true);
+    connect(follow_, &QTimer::timeout, this, &Welcome::refollow);
+    connect(app.panel().verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (hl_) follow_->start(0);
+    });
     connect(next_, &QPushButton::clicked, this, [this] {
         if (at_ < 0) return tourShow(0);
         if (at_ + 1 >= static_cast<int>(steps_.size())) return tourEnd(true);
@@ -352,38 +364,118 @@ void Welcome::tourShow(int i) {
         el = find(s.hl);
         if (el && !el->isVisible()) el = nullptr;
     }
-    card_->adjustSize();
+    stepTarget_ = el;
     card_->show();
     card_->raise();
     highlight(el);
     placeCard(el);
 }
 
+QSize Welcome::cardSize() const {
+    const QWidget* stage = app_.window().stage();
+    QLayout* lay = card_->layout();
+    const QMargins m = lay->contentsMargins();
+    // Wide enough for the buttons on one row where the stage allows, never wider than the stage.
+    int row = 0;
+    for (const QPushButton* b : {back_, skip_, extra_, next_})
+        if (!b->isHidden()) row += b->sizeHint().width() + 6;
+    const int want = std::max(CARD_WIDTH, row + m.left() + m.right());
+    const int w = std::max(std::min(want, stage->width() - 2 * CARD_MARGIN), 160);
+    return {w, lay->totalHeightForWidth(w)};
+}
+
 void Welcome::placeCard(QWidget* el) {
     QWidget* stage = app_.window().stage();
-    const QSize cs = card_->sizeHint().expandedTo(QSize(card_->width(), 0));
+    const QSize cs = cardSize();
     const bool top = kind_ == Kind::story || kind_ == Kind::section;
-    const QPoint home((stage->width() - cs.width()) / 2, top ? 12 : std::max(12, stage->height() / 5));
+    int topY = CARD_MARGIN;
+    // The story's guide sits under its chapter strip and its paused note, not over them.
+    if (kind_ == Kind::story)
+        for (const char* id : {"ribbon", "sstate"})
+            if (QWidget* o = find(id); o && o->isVisible() && stage->isAncestorOf(o))
+                topY = std::max(topY, o->mapTo(stage, QPoint(0, o->height())).y() + 8);
+    const QPoint home((stage->width() - cs.width()) / 2, top ? topY : std::max(12, stage->height() / 5));
     CardPlace p{home};
     if (el) {
         const QPoint at = el->mapTo(&app_.window(), QPoint(0, 0)) - stage->mapTo(&app_.window(), QPoint(0, 0));
         p = tourPlacement(QRect(at, el->size()), app_.panel().isAncestorOf(el), cs, stage->size(), home);
     }
+    // Whole on the stage, whatever the element's place.
+    p.pos.setX(std::clamp(p.pos.x(), CARD_MARGIN, std::max(CARD_MARGIN, stage->width() - cs.width() - CARD_MARGIN)));
+    p.pos.setY(std::clamp(p.pos.y(), topY, std::max(topY, stage->height() - cs.height() - CARD_MARGIN)));
     card_->setGeometry(QRect(p.pos, cs));
 }
 
+void Welcome::refitCard() {
+    if (showing_) placeCard(stepTarget_);
+}
+
+void Welcome::placeHalo() {
+    if (!hl_ || !hl_->isVisible()) {
+        halo_->hide();
+        return;
+    }
+    const QPoint at = hl_->mapTo(&app_.window(), QPoint(0, 0));
+    QRect r = QRect(at, hl_->size()).adjusted(-3, -3, 3, 3);
+    // Within the panel the ring is cut to what the panel shows.
+    if (app_.panel().isAncestorOf(hl_)) {
+        QWidget* port = app_.panel().viewport();
+        r &= QRect(port->mapTo(&app_.window(), QPoint(0, 0)), port->size()).adjusted(-3, -3, 3, 3);
+    }
+    halo_->setGeometry(r);
+    halo_->setVisible(!r.isEmpty());
+    halo_->raise();
+}
+
+void Welcome::refollow() {
+    placeHalo();
+    if (showing_ && hl_ == stepTarget_) placeCard(hl_);
+}
+
+bool Welcome::eventFilter(QObject* o, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::LayoutRequest:
+        if (o == card_) {
+            if (e->type() == QEvent::LayoutRequest) refitCard();
+        } else if (hl_) {
+            follow_->start(0);
+        }
+        break;
+    default: break;
+    }
+    return QObject::eventFilter(o, e);
+}
+
 void Welcome::highlight(QWidget* el, int ms) {
+    for (QObject* o : std::exchange(watched_, {}))
+        if (o) o->removeEventFilter(this);
     hl_ = el;
     haloTimer_->stop();
+    follow_->stop();
     if (!el) {
         halo_->hide();
         return;
     }
-    if (app_.panel().isAncestorOf(el)) app_.panel().ensureWidgetVisible(el);
-    const QPoint at = el->mapTo(&app_.window(), QPoint(0, 0));
-    halo_->setGeometry(QRect(at, el->size()).adjusted(-3, -3, 3, 3));
-    halo_->show();
-    halo_->raise();
+    // The element and every widget above it: a move of any of them (a section opening above,
+    // the panel scrolling, a relayout) moves the element on the screen.
+    for (QWidget* w = el; w && w != &app_.window(); w = w->parentWidget()) {
+        w->installEventFilter(this);
+        watched_.push_back(w);
+    }
+    if (app_.panel().isAncestorOf(el)) {
+        // The panel's layout may still be pending (a section just opened): scroll once now and
+        // once more when it has settled.
+        app_.panel().ensureWidgetVisible(el);
+        QTimer::singleShot(0, this, [this, el = QPointer<QWidget>(el)] {
+            if (el && hl_ == el) app_.panel().ensureWidgetVisible(el);
+            refollow();
+        });
+    }
+    placeHalo();
     if (ms > 0) haloTimer_->start(ms);
 }
 
@@ -414,6 +506,7 @@ void Welcome::tourTravelToggle() {
     if (at_ >= 0 && !steps_[static_cast<std::size_t>(at_)].text.travel.isEmpty())
         body_->setText(steps_[static_cast<std::size_t>(at_)].text.travel);
     extra_->setText("Back to where I was");
+    refitCard();
 }
 
 void Welcome::travelBack() {
@@ -426,6 +519,7 @@ void Welcome::travelBack() {
     if (at_ >= 0 && at_ < static_cast<int>(steps_.size())) {
         body_->setText(steps_[static_cast<std::size_t>(at_)].text.b);
         extra_->setText(steps_[static_cast<std::size_t>(at_)].extraLabel);
+        refitCard();
     }
 }
 
@@ -443,6 +537,7 @@ void Welcome::tourEnd(bool done) {
     }
     if (kind == Kind::story) {
         app_.store().set("storytoured", "1");
+        if (std::exchange(resumeStory_, false) && resumeStory) resumeStory();
         return;
     }
     storyShown_ = false;
@@ -460,7 +555,7 @@ void Welcome::tourEnd(bool done) {
 void Welcome::storyGuide() {
     if (!storyRunning || !storyRunning() || cardShown()) return;
     std::vector<Step> steps;
-    const char* els[] = {"", "storybar", "ribbon", "vtab", "sexit"};
+    const char* els[] = {"", "storybarbox", "ribbon", "vtab", "sexit"};
     for (std::size_t i = 0; i < texts_.story.size(); ++i) {
         const QString hl = i < std::size(els) ? els[i] : "";
         if (!hl.isEmpty() && !find(hl)) continue;
@@ -469,6 +564,8 @@ void Welcome::storyGuide() {
     if (steps.empty()) return;
     kind_ = Kind::story;
     steps_ = std::move(steps);
+    // The story waits while its guide is read, and plays on after it if it was playing.
+    resumeStory_ = pauseStory && pauseStory();
     tourShow(0);
 }
 
@@ -692,6 +789,14 @@ void connectWelcome(SkyApp& app) {
     if (auto* story = app.services().find<StoryMode>()) {
         w.storyRunning = [story] { return story->active(); };
         w.storyStart = [story] { story->storyStart(); };
+        w.pauseStory = [story] {
+            const bool playing = story->story().autoAdvance;
+            if (playing) story->setAuto(false);
+            return playing;
+        };
+        w.resumeStory = [story] {
+            if (story->active() && !story->story().autoAdvance) story->setAuto(true);
+        };
         story->openGuide = [&w] { w.storyGuide(); };
         story->closeGuide = [&w] {
             if (w.kind() == Welcome::Kind::story && w.cardShown()) w.tourEnd(false);

@@ -35,6 +35,8 @@ public:
     static constexpr int WELCOME_DELAY_MS = 1200;
     static constexpr int WALKTHROUGH_DELAY_MS = 500;
     static constexpr qint64 DAY_MS = 86'400'000;
+    static constexpr int CARD_WIDTH = 340;  // the tour card's width, unless its buttons need more
+    static constexpr int CARD_MARGIN = 12;  // from the stage's edges
 
     Welcome(SkyApp& app, const GuideTexts& texts);
 
@@ -76,6 +78,9 @@ public:
     std::function<bool()> todayOpen;
     std::function<bool()> storyRunning;
     std::function<void()> storyStart;
+    // Pauses the story for its guide; true when it was playing. Then resumes it.
+    std::function<bool()> pauseStory;
+    std::function<void()> resumeStory;
 
     // Runs when the welcome timer fires: the welcome card unless something else shows.
     void welcomeDue();
@@ -96,8 +101,13 @@ private:
     std::vector<Step> firstTour();
     std::vector<Step> sectionTour(const QString& key) const;
     void showCalmParts();
+    QSize cardSize() const;
     void placeCard(QWidget* el);
+    void refitCard();
     void highlight(QWidget* el, int ms = 0);
+    void placeHalo();
+    void refollow();
+    bool eventFilter(QObject* o, QEvent* e) override;
     void travelBack();
     void sectionOpened(const QString& id, bool open);
     void addHelpButtons();
@@ -130,6 +140,10 @@ private:
     QPushButton* next_ = nullptr;
     QWidget* halo_ = nullptr;
     QPointer<QWidget> hl_;
+    QPointer<QWidget> stepTarget_;           // what the card shown points at
+    std::vector<QPointer<QObject>> watched_;  // the ring's element and the widgets above it
+    QTimer* follow_ = nullptr;
+    bool resumeStory_ = false;
     QTimer* welcomeTimer_ = nullptr;
     QTimer* walkTimer_ = nullptr;
     QTimer* haloTimer_ = nullptr;

@@ -114,6 +114,7 @@ Overlay::Overlay(QWidget* window, const QString& id, const QColor& dim, int maxW
     body_->setContentsMargins(24, 0, 24, 20);
     body_->setSpacing(10);
     scroll_->setWidget(content);
+    content->installEventFilter(this);
     outer->addWidget(scroll_, 1);
     connect(close_, &QToolButton::clicked, this, &Overlay::close);
     window->installEventFilter(this);
@@ -121,9 +122,11 @@ Overlay::Overlay(QWidget* window, const QString& id, const QColor& dim, int maxW
 }
 
 void Overlay::open() {
+    // Shown before it is measured: the rows just built are hidden until their card shows, and a
+    // hidden row counts for no height.
+    show();
     place();
     scroll_->verticalScrollBar()->setValue(0);
-    show();
     raise();
     if (risePx_ > 0 && riseMs_ > 0 && !(reduceMotion && reduceMotion())) {
         auto* rise = new QPropertyAnimation(card_, "pos", card_);
@@ -172,6 +175,8 @@ void Overlay::mousePressEvent(QMouseEvent* e) {
 
 bool Overlay::eventFilter(QObject* obj, QEvent* ev) {
     if (obj == parentWidget() && ev->type() == QEvent::Resize && isVisible()) place();
+    // New rows while open (another topic): the card takes their height.
+    if (obj == scroll_->widget() && ev->type() == QEvent::LayoutRequest && isVisible()) place();
     return QWidget::eventFilter(obj, ev);
 }
 

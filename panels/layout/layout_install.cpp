@@ -18,7 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
+#include <QResource>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -37,9 +37,13 @@ QLayout* captioned(const char* text, QComboBox* w) {
     return captionedRow(l, w);
 }
 
+// The track as the program's resource holds it, stored uncompressed: no copy, and none of its
+// 2.4 MB is read before the music first plays.
 QByteArray musicTrack() {
-    QFile f(":/travel/music.mp3");
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QResource r(":/travel/music.mp3");
+    if (!r.isValid()) return {};
+    if (r.compressionAlgorithm() != QResource::NoCompression) return r.uncompressedData();
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(r.data()), static_cast<qsizetype>(r.size()));
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace caelora {
 
@@ -20,6 +21,10 @@ std::optional<LookKey> lookKey(int key, Qt::KeyboardModifiers mods) {
     case Qt::Key_Minus: return LookKey::zoomOut;
     case Qt::Key_Up: return mods & Qt::ShiftModifier ? std::nullopt : std::optional(LookKey::raise);
     case Qt::Key_Down: return mods & Qt::ShiftModifier ? std::nullopt : std::optional(LookKey::lower);
+    case Qt::Key_Left: return mods & Qt::ShiftModifier ? std::optional(LookKey::turnLeft) : std::nullopt;
+    case Qt::Key_Right: return mods & Qt::ShiftModifier ? std::optional(LookKey::turnRight) : std::nullopt;
+    case Qt::Key_A: return LookKey::turnLeft;
+    case Qt::Key_D: return LookKey::turnRight;
     case Qt::Key_Home: return LookKey::home;
     default: return std::nullopt;
     }
@@ -47,6 +52,14 @@ bool LookKeys::act(LookKey k) {
         sky_.userAims.run(UserAim::drag);
         vm_.setLook(s.az, std::clamp(s.alt + (k == LookKey::raise ? 1 : -1) * RAISE_SHARE * s.fov, -5.0, 90.0));
         return true;
+    case LookKey::turnLeft:
+    case LookKey::turnRight: {
+        // Azimuth runs from north through east: facing south, the left hand points east.
+        sky_.userAims.run(UserAim::drag);
+        const double turn = (k == LookKey::turnRight ? 1 : -1) * TURN_SHARE * s.fov;
+        vm_.setLook(std::fmod(s.az + turn + 360.0, 360.0), s.alt);
+        return true;
+    }
     case LookKey::home: {
         sky_.userAims.run(UserAim::drag);
         auto turn = [this] {

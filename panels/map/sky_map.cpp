@@ -1,5 +1,6 @@
 #include "panels/map/sky_map.h"
 
+#include "app/panel_wheel.h"
 #include "app/section.h"
 #include "app/side_panel.h"
 #include "app/sky_app.h"
@@ -28,6 +29,8 @@ SkyMap::SkyMap(const Catalogue& cat, ViewModel& vm, QLabel* note, QWidget* paren
     sp.setHeightForWidth(true);
     setSizePolicy(sp);
     setMinimumHeight(60);
+    // A wheel turn over the map while the panel is scrolled goes on to the panel.
+    setProperty(PANEL_WHEEL_PROPERTY, true);
 }
 
 bool SkyMap::canAim() const {

@@ -8,6 +8,7 @@
 #include "app/view_model.h"
 #include "data/catalogue.h"
 #include "sky/city_search.h"
+#include "sky/date_inputs.h"
 #include "sky/local_time.h"
 #include "sky/place_list.h"
 #include "skylib/calendar.h"
@@ -72,7 +73,7 @@ QString picturePlaceName(const PlaceList& places, std::size_t placeIndex, const 
     if (placeIndex >= places.size()) return {};
     const PlaceEntry& e = places[placeIndex];
     if (!e.hasCoords()) return {};  // "Custom (edit lat/lon)"
-    if (e.label != SEARCHED_PLACE) return QString::fromStdString(e.label);
+    if (e.label != SEARCHED_PLACE || !e.town.empty()) return QString::fromStdString(e.name());
     if (const QString t = searchText.trimmed(); !t.isEmpty()) return t;
     for (const CityRow& r : towns.rows)
         if (r.lat == s.lat && r.lon == s.lon) return QString::fromStdString(cityLabel(towns, r));
@@ -97,10 +98,10 @@ PictureFacts pictureFacts(const ViewState& s, const QString& place, const QStrin
     f.ut = dateText(ut.Y, ut.M, ut.D) + ", " + clockText(ut.hours) + " UT";
     f.view = VIEW_NAMES[static_cast<int>(s.proj)];
     if (s.proj == Proj::camera)
-        f.view += QString(", heading %1°, altitude %2°, field %3°")
+        f.view += QString(", heading %1°, altitude %2°, field %3")
                       .arg(std::lround(s.az) % 360)
                       .arg(std::lround(s.alt))
-                      .arg(std::lround(s.fov));
+                      .arg(QString::fromStdString(fieldLabel(s.fov)));
     f.version = version;
     return f;
 }

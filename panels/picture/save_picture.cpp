@@ -3,6 +3,7 @@
 #include "panels/picture/picture_facts.h"
 
 #include "app/calm_store.h"
+#include "app/file_commit.h"
 #include "app/main_window.h"
 #include "app/side_panel.h"
 #include "app/sky_app.h"
@@ -18,7 +19,6 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -74,14 +74,13 @@ QString savePicture(const QImage& picture, const sky::CivilDate& local, const Ho
     return savePicture(picture, pictureFileName(local), host);
 }
 
-QString writePicture(const QImage& picture, const QString& path) {
+QString writePicture(const QImage& picture, const QString& path, FileWriteOps& ops) {
     if (picture.isNull()) return "There is no picture to save yet.";
     QByteArray png;
     QString error;
     if (!encodePng(picture, png, error)) return "Could not make the picture: " + error;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-        return "Could not save the picture: " + file.errorString();
+    // Whole or not at all: a full disk or a kill leaves the old file, never a cut-off one.
+    if (!commitFileWhole(path, png, ops, &error)) return "Could not save the picture: " + error;
     return "Saved the picture to " + QDir::toNativeSeparators(path);
 }
 

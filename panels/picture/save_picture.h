@@ -4,6 +4,7 @@
 // goes through the host's "save_download" command, as before the dialog existed.
 #pragma once
 
+#include "app/file_commit.h"
 #include "skylib/types.h"
 
 #include <QByteArray>
@@ -36,8 +37,9 @@ std::string pictureFileName(const sky::CivilDate& local);
 QString savePicture(const QImage& picture, const std::string& fileName, const HostCommand& host);
 QString savePicture(const QImage& picture, const sky::CivilDate& local, const HostCommand& host);
 
-// Writes the picture to `path`; returns the note to show.
-QString writePicture(const QImage& picture, const QString& path);
+// Writes the picture to `path` whole (commitFileWhole): on any failure the file that was
+// there is kept and the note names the step and the system's reason; returns the note to show.
+QString writePicture(const QImage& picture, const QString& path, FileWriteOps& ops = diskWriteOps());
 
 void installSavePicture(SkyApp& app);
 

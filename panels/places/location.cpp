@@ -28,7 +28,8 @@ void showHereAndNow(ViewModel& vm) {
     vm.setTzModeKeepUT(TzMode::clock);
     vm.setJd(nowJd());
     vm.lookTowardEquator();
-    if (vm.state().playing) vm.setPlay(false, vm.state().dir);
+    // The present moment stays live when it was (time at real speed); other running time stops.
+    if (vm.state().playing && !vm.runsRealTime()) vm.setPlay(false, vm.state().dir);
     vm.syncControls(true);
     vm.requestRelayout();
 }
@@ -52,7 +53,7 @@ QString applyLocationFailure(ViewModel& vm, LocationFailure f) {
         vm.requestPlacesRebuild();
     }
     showHereAndNow(vm);
-    QString here = vm.placeIndex < vm.places.size() ? QString::fromStdString(vm.places[vm.placeIndex].label)
+    QString here = vm.placeIndex < vm.places.size() ? QString::fromStdString(vm.places[vm.placeIndex].name())
                                                     : QString("the chosen place");
     if (vm.calm) return "Showing the sky over " + here + ". Search for your own place under Any Place.";
     return "We couldn't get your location (" + failureReason(f) + "), so this is the sky right now over " + here +

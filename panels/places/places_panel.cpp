@@ -4,6 +4,7 @@
 
 #include "data/catalogue.h"
 #include "app/side_panel.h"
+#include "app/keys.h"
 #include "app/sky_app.h"
 #include "app/view_model.h"
 
@@ -41,6 +42,7 @@ PlacesPanel::PlacesPanel(ViewModel& vm, const Gazetteer& gazetteer, QWidget* par
     lay->addWidget(pnote_);
 
     psearch_->installEventFilter(this);
+    psearch_->setProperty(OWN_ESCAPE, true);
     connect(psearch_, &QLineEdit::textChanged, this, &PlacesPanel::onTextChanged);
     connect(&vm_, &ViewModel::syncRequested, this, &PlacesPanel::keepPickNote);
     connect(pres_, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
@@ -109,7 +111,7 @@ void PlacesPanel::pickCity(const CityHit& hit) {
     pres_->clear();
     pres_->hide();
     pnote_->setText(QString::fromStdString(note));
-    pickedBefore1900_ = vm_.getLocal().Y < 1900;
+    pickedClock_ = clockKind();
     if (picked) picked();
 }
 
@@ -123,10 +125,15 @@ void PlacesPanel::keepPickNote() {
         pnote_->clear();
         return;
     }
-    const bool before1900 = vm_.getLocal().Y < 1900;
-    if (before1900 == pickedBefore1900_) return;
-    pickedBefore1900_ = before1900;
-    pnote_->setText(QString::fromStdString(pickNote(*picked_, vm_.getLocal().Y)));
+    const int kind = clockKind();
+    if (kind == pickedClock_) return;
+    pickedClock_ = kind;
+    pnote_->setText(QString::fromStdString(pickNote(*picked_, vm_.getLocal().Y, s.tzmode == TzMode::lmt)));
+}
+
+int PlacesPanel::clockKind() const {
+    if (vm_.state().tzmode == TzMode::lmt) return 2;
+    return vm_.getLocal().Y < 1900 ? 1 : 0;
 }
 
 bool PlacesPanel::eventFilter(QObject* obj, QEvent* ev) {
@@ -137,7 +144,11 @@ bool PlacesPanel::eventFilter(QObject* obj, QEvent* ev) {
     case Qt::Key_Up: moveHighlight(-1); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter: pickHighlighted(); return true;
-    case Qt::Key_Escape: pres_->hide(); return true;
+    case Qt::Key_Escape:
+        // The list first; with it closed, Escape leaves the field for the sky.
+        if (pres_->isVisible()) pres_->hide();
+        else if (picked) picked();
+        return true;
     default: return false;
     }
 }

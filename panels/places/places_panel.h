@@ -45,7 +45,8 @@ public:
     // The search box's text (it names a searched place when a moment is saved).
     QString searchText() const;
 
-    // After a town is picked (the program hands the keyboard back to the sky).
+    // After a town is picked, and on Escape with no list open (the program hands the keyboard
+    // back to the sky).
     std::function<void()> picked;
 
 signals:
@@ -58,7 +59,8 @@ protected:
 private:
     const CitySearch& search();
     // At each showing of the state: the pick note goes when the place is no longer the town
-    // picked, and is rewritten when the year shown crosses 1900 (Sun time or the zone).
+    // picked, and is rewritten when the year shown crosses 1900 or the Clock changes (Sun time or
+    // the zone).
     void keepPickNote();
 
     ViewModel& vm_;
@@ -68,8 +70,10 @@ private:
     QListWidget* pres_;
     QLabel* pnote_;
     std::vector<CityHit> hits_;
+    // 0 the zone, 1 Sun time before 1900, 2 the Clock set to Sun time.
+    int clockKind() const;
     std::optional<CityHit> picked_;  // the town the note speaks of, while it does
-    bool pickedBefore1900_ = false;
+    int pickedClock_ = 0;  // which clock the note speaks of (clockKind)
 };
 
 // Installs the search into the "Any Place" section.

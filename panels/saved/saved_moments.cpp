@@ -2,6 +2,7 @@
 
 #include "skylib/calendar.h"
 #include "app/json_salvage.h"
+#include "sky/date_inputs.h"
 #include "sky/moment_range.h"
 
 #include <QJsonArray>
@@ -97,7 +98,7 @@ std::optional<YMD> parseDate(const QJsonValue& v) {
     const auto mt = re.match(v.toString());
     if (!mt.hasMatch()) return std::nullopt;
     const YMD d{mt.captured(1).toInt(), mt.captured(2).toInt(), mt.captured(3).toInt()};
-    if (d.M < 1 || d.M > 12 || d.D < 1 || d.D > 31) return std::nullopt;
+    if (!dayExists(d.Y, d.M, d.D)) return std::nullopt;
     return d;
 }
 
@@ -167,15 +168,7 @@ SavedMoment momentOf(const ViewState& s, const std::string& name, int Y, int M, 
 
 void SavedList::insertFront(SavedMoment m) {
     list_.insert(list_.begin(), std::move(m));
-    // Beyond the limit the oldest moment without a role goes: My Days never loses a tagged date.
-    while (list_.size() > SAVED_MAX) {
-        const auto plain = std::find_if(list_.rbegin(), list_.rend(), [](const SavedMoment& x) { return !x.role; });
-        if (plain == list_.rend()) {
-            list_.pop_back();
-            continue;
-        }
-        list_.erase(std::next(plain).base());
-    }
+    for (Unread& u : unread_) ++u.before;
 }
 
 bool SavedList::rename(std::size_t i, std::string_view answer) {
@@ -192,7 +185,10 @@ bool SavedList::rename(std::size_t i, std::string_view answer) {
 }
 
 void SavedList::remove(std::size_t i) {
-    if (i < list_.size()) list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i >= list_.size()) return;
+    list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(i));
+    for (Unread& u : unread_)
+        if (u.before > i) --u.before;
 }
 
 void SavedList::setRole(std::size_t i, Role r) {
@@ -231,32 +227,41 @@ std::optional<std::size_t> SavedList::find(const SavedMoment& m, std::size_t hin
 }
 
 std::string SavedList::toJson() const {
-    QJsonArray a;
-    for (const SavedMoment& m : list_) a.append(toObject(m));
-    return QJsonDocument(a).toJson(QJsonDocument::Compact).toStdString();
+    // Written by hand so that an unread entry goes back byte for byte as it was stored.
+    std::string out = "[";
+    auto put = [&out](const std::string& entry) {
+        if (out.size() > 1) out += ',';
+        out += entry;
+    };
+    std::size_t u = 0;
+    for (std::size_t k = 0; k <= list_.size(); ++k) {
+        for (; u < unread_.size() && unread_[u].before <= k; ++u) put(unread_[u].json);
+        if (k < list_.size()) put(QJsonDocument(toObject(list_[k])).toJson(QJsonDocument::Compact).toStdString());
+    }
+    out += ']';
+    return out;
 }
 
 SavedList SavedList::fromJson(const std::optional<std::string>& text) {
     SavedList out;
     if (!text) return out;
     const QByteArray bytes = QByteArray::fromStdString(*text);
-    QJsonArray entries;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-    if (doc.isArray()) {
-        entries = doc.array();
-    } else {
-        // A list cut short or damaged part-way: every whole moment before the fault still counts.
-        for (const QByteArray& element : salvageArray(bytes).elements) {
-            const QJsonDocument one = QJsonDocument::fromJson(element);
-            if (one.isObject()) entries.append(one.object());
-        }
-    }
-    for (const QJsonValue& v : entries) {
-        if (out.list_.size() == SAVED_MAX) break;
-        auto m = v.isObject() ? fromObject(v.toObject()) : std::nullopt;
+    const SalvagedArray read = salvageArray(bytes);
+    for (const QByteArray& element : read.elements) {
+        const QJsonDocument one = QJsonDocument::fromJson(element);
+        auto m = one.isObject() ? fromObject(one.object()) : std::nullopt;
         if (m) out.list_.push_back(std::move(*m));
-        else ++out.dropped_;
+        else out.unread_.push_back({out.list_.size(), element.toStdString()});
     }
+    if (read.clean) return out;
+    // What follows the fault (or a text that is no list at all) is kept as one text entry.
+    QByteArray rest = read.elements.empty() ? bytes : bytes.mid(read.readTo);
+    rest = rest.trimmed();
+    if (rest.startsWith(',')) rest = rest.mid(1).trimmed();
+    if (rest.isEmpty() || rest == "]" || rest == "null" || rest == "[]") return out;
+    const QJsonArray wrapped{QString::fromUtf8(rest)};
+    const QByteArray json = QJsonDocument(wrapped).toJson(QJsonDocument::Compact);
+    out.unread_.push_back({out.list_.size(), json.mid(1, json.size() - 2).toStdString()});
     return out;
 }
 

@@ -1,7 +1,11 @@
-// Saved moments: the user's own places and moments, newest first, at most 200, two of which may carry
-// the roles "birth" and "turn" that My Days counts from. Plain data and the rules of the list
+// Saved moments: the user's own places and moments, newest first, two of which may carry the
+// roles "birth" and "turn" that My Days counts from. Plain data and the rules of the list
 // (insert, rename, remove, roles), with its JSON form under "velmora.saved" and the one-time
 // carry-over of the two dates an older version kept under "velmora.story".
+//
+// Nothing the user did not remove is ever lost: a list longer than SAVED_MAX is kept whole
+// (the list says so), and an entry that cannot be read (out of range, damaged, written by
+// another version) is not shown but written back exactly as it was stored.
 #pragma once
 
 #include "sky/state.h"
@@ -14,6 +18,7 @@
 
 namespace caelora {
 
+// Beyond this many moments the list tells the user it is long; none is ever dropped.
 inline constexpr std::size_t SAVED_MAX = 200;
 inline constexpr int SAVED_NAME_MAX = 80;  // characters, after a rename
 
@@ -61,7 +66,7 @@ public:
     std::size_t size() const { return list_.size(); }
     const SavedMoment& operator[](std::size_t i) const { return list_.at(i); }
 
-    // A new moment goes first; beyond SAVED_MAX the oldest moments without a role fall off.
+    // A new moment goes first; nothing falls off.
     void insertFront(SavedMoment m);
     // Trimmed and cut to SAVED_NAME_MAX characters; a blank answer changes nothing. Returns
     // whether the name changed.
@@ -78,16 +83,18 @@ public:
     // nearest to `hint`. None when it is not in the list (removed in another window).
     std::optional<std::size_t> find(const SavedMoment& m, std::size_t hint) const;
 
-    // The JSON text stored under "saved".
+    // The JSON text stored under "saved": the moments shown and, where they stood among
+    // them, the entries that could not be read, each as its stored text.
     std::string toJson() const;
-    // Parses a stored text: none or anything but a list gives an empty list; at most SAVED_MAX
-    // are kept. Of a list cut short or damaged part-way, the whole moments before the fault
-    // are kept. An entry is dropped unless it has a finite lat (|lat| <= 90), lon (|lon| <= 180)
-    // and jd (JD_FIRST .. JD_LAST) and an offset tz, when it has one, in -12 .. 14 hours; a
-    // heading is wrapped to 0 .. 360, altitude and field are held in their ranges.
+    // Parses a stored text; none gives an empty list. An entry is shown only when it has a
+    // finite lat (|lat| <= 90), lon (|lon| <= 180) and jd (JD_FIRST .. JD_LAST) and an offset
+    // tz, when it has one, in -12 .. 14 hours (a heading is wrapped to 0 .. 360, altitude and
+    // field are held in their ranges); any other entry is kept unread. Of a list cut short or
+    // damaged part-way, or a text that is no list, the whole entries before the fault are read
+    // and the rest is kept as one text entry, so that a write loses none of it.
     static SavedList fromJson(const std::optional<std::string>& text);
-    // How many entries the reading above dropped.
-    std::size_t dropped() const { return dropped_; }
+    // How many stored entries the reading above could not show (kept as stored).
+    std::size_t unreadable() const { return unread_.size(); }
 
     // The older "story" record's dates become tagged moments at the front, when it holds a
     // birth or turn date and no moment has a role yet (a date outside the range shown, or at
@@ -96,8 +103,14 @@ public:
     std::optional<std::string> carryOverStory(const std::optional<std::string>& storyText);
 
 private:
+    // An entry kept as stored, before the moment list_[before] (after the last when
+    // `before` == size()).
+    struct Unread {
+        std::size_t before;
+        std::string json;
+    };
     std::vector<SavedMoment> list_;
-    std::size_t dropped_ = 0;
+    std::vector<Unread> unread_;  // in stored order, `before` never decreasing
 };
 
 } // namespace caelora

@@ -3,6 +3,7 @@
 #include "panels/skies/scene_row.h"
 #include "app/calm_store.h"
 #include "sky/local_time.h"
+#include "sky/moment_range.h"
 #include "app/view_model.h"
 
 #include <QInputDialog>
@@ -25,13 +26,20 @@ std::string placeNameForSave(const std::string& placeLabel, const std::string& s
     return placeLabel;
 }
 
-QString droppedNote(std::size_t dropped) {
-    if (dropped == 0) return {};
-    const QString n = QLocale(QLocale::English).toString(static_cast<qulonglong>(dropped));
-    return dropped == 1 ? "1 saved moment was left out because its date, place or time offset is out of range "
-                          "(dates run from 13,001 BC to AD 12,800)."
-                        : n + " saved moments were left out because their dates, places or time offsets are out of "
-                              "range (dates run from 13,001 BC to AD 12,800).";
+QString savedNote(std::size_t shown, std::size_t unreadable) {
+    const QLocale en(QLocale::English);
+    QStringList parts;
+    if (shown > SAVED_MAX)
+        parts << en.toString(static_cast<qulonglong>(shown)) +
+                     " saved moments, more than 200: all of them are kept. Remove the ones you no longer need.";
+    if (unreadable == 1)
+        parts << "1 saved moment is not shown because its date, place or time offset is out of range or it is "
+                 "damaged (dates run from 13,001 BC to AD 12,800); it stays in your settings as it was.";
+    else if (unreadable > 1)
+        parts << en.toString(static_cast<qulonglong>(unreadable)) +
+                     " saved moments are not shown because their dates, places or time offsets are out of range or "
+                     "they are damaged (dates run from 13,001 BC to AD 12,800); they stay in your settings as they were.";
+    return parts.join(' ');
 }
 
 void applySaved(ViewModel& vm, const SavedMoment& m) {
@@ -67,17 +75,18 @@ SavedView::SavedView(ViewModel& vm, CalmStore* store, QWidget* parent)
     empty_->setWordWrap(true);
     empty_->setStyleSheet("color:#8f9ab8;font-size:12px;");
     lay->addWidget(empty_);
-    auto* rowsBox = new QWidget;
-    rows_ = new QVBoxLayout(rowsBox);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(2);
-    lay->addWidget(rowsBox);
+    // Above the rows: a long list's note must not sit two hundred rows down.
     note_ = new QLabel;
     note_->setObjectName("savednote");
     note_->setWordWrap(true);
     note_->setStyleSheet("color:#8f9ab8;font-size:12px;");
     note_->hide();
     lay->addWidget(note_);
+    auto* rowsBox = new QWidget;
+    rows_ = new QVBoxLayout(rowsBox);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(2);
+    lay->addWidget(rowsBox);
     askName = [this](const QString& current) -> std::optional<QString> {
         bool ok = false;
         const QString s = QInputDialog::getText(window(), "Rename", "Name this moment", QLineEdit::Normal, current, &ok);
@@ -87,8 +96,6 @@ SavedView::SavedView(ViewModel& vm, CalmStore* store, QWidget* parent)
 
 void SavedView::load() {
     list_ = SavedList::fromJson(store_ ? store_->get("saved") : std::nullopt);
-    note_->setText(droppedNote(list_.dropped()));
-    note_->setVisible(list_.dropped() > 0);
     if (store_) {
         const auto story = store_->get("story");
         std::optional<std::string> rest;
@@ -125,6 +132,8 @@ void SavedView::renderSaved() {
         delete it;
     }
     empty_->setVisible(list_.size() == 0);
+    note_->setText(savedNote(list_.size(), list_.unreadable()));
+    note_->setVisible(!note_->text().isEmpty());
     for (std::size_t i = 0; i < list_.size(); ++i) {
         const SavedMoment& m = list_[i];
         QString sub = QString::fromStdString(m.when);
@@ -174,6 +183,7 @@ void SavedView::renderSaved() {
 
 void SavedView::saveCurrent(const std::string& searchText) {
     const ViewState& s = vm_.state();
+    if (!inShownRange(s.jdUT)) return;  // it could never be read back
     const std::string label = vm_.placeIndex < vm_.places.size() ? vm_.places[vm_.placeIndex].label : std::string();
     const std::string name = placeNameForSave(label, searchText, s.lat, s.lon);
     const sky::CivilDate c = vm_.getLocal();

@@ -31,8 +31,9 @@ inline constexpr const char* SAVED_EMPTY_TEXT =
 // text up to its first comma; for a custom place (or none) the latitude and longitude.
 std::string placeNameForSave(const std::string& placeLabel, const std::string& searchText, double lat, double lon);
 
-// The note on moments the list left out when it was read; empty for none.
-QString droppedNote(std::size_t dropped);
+// The note under the list: how many stored entries it cannot show (they are kept as stored)
+// and, beyond SAVED_MAX moments, that the list is long and nothing is dropped; empty for neither.
+QString savedNote(std::size_t shown, std::size_t unreadable);
 
 // Revisits a moment: its place, view, heading, altitude, field and moment; time stops.
 void applySaved(ViewModel& vm, const SavedMoment& m);
@@ -72,7 +73,7 @@ private:
     SavedList list_;
     QVBoxLayout* rows_;
     QLabel* empty_;
-    QLabel* note_;  // `savednote`: moments left out when the list was read
+    QLabel* note_;  // `savednote`: entries not shown, a list beyond SAVED_MAX
 };
 
 } // namespace caelora

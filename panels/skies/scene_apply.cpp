@@ -1,10 +1,13 @@
 #include "panels/skies/scene_apply.h"
 
 #include "data/catalogue.h"
+#include "sky/ecliptic.h"
 #include "sky/frame.h"
 #include "app/view_model.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace caelora {
@@ -34,10 +37,53 @@ std::string fillCount(std::string note, long long count) {
     return note;
 }
 
+std::string equinoxPhrase(double sunLonDeg) {
+    // The Sun's mean motion along the ecliptic, degrees a day (Meeus ch. 25: 36000.77 per century).
+    constexpr double SUN_DEG_PER_DAY = 0.985647;
+    const double off = std::remainder(sunLonDeg, 360.0);  // −180 .. 180: negative before the equinox
+    const long days = std::lround(std::abs(off) / SUN_DEG_PER_DAY);
+    if (days == 0) return "at the equinox";
+    const std::string side = off < 0 ? " before the equinox" : " after the equinox";
+    return (days == 1 ? std::string("about a day") : "about " + std::to_string(days) + " days") + side;
+}
+
+std::string fillEquinox(std::string note, double sunLonDeg) {
+    static constexpr std::string_view TOKEN = "{{equinox}}";
+    const std::string text = equinoxPhrase(sunLonDeg);
+    for (std::size_t at = note.find(TOKEN); at != std::string::npos; at = note.find(TOKEN, at + text.size()))
+        note.replace(at, TOKEN.size(), text);
+    return note;
+}
+
+std::vector<sky::Body> sceneBodies(const Scene& sc) {
+    std::vector<sky::Body> out;
+    const auto named = [](std::string_view text, sky::Body b) {
+        const std::string_view name = sky::BODY_NAMES[static_cast<std::size_t>(b)];
+        for (std::size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
+            // A whole word: "Sun" is not the start of "Sunday".
+            const std::size_t end = at + name.size();
+            const bool before = at == 0 || !std::isalpha(static_cast<unsigned char>(text[at - 1]));
+            const bool after = end >= text.size() || !std::isalpha(static_cast<unsigned char>(text[end]));
+            if (before && after) return true;
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < sky::BODY_NAMES.size(); ++i) {
+        const auto b = static_cast<sky::Body>(i);
+        if (sc.face == sky::BODY_NAMES[i] || named(sc.t, b)) out.push_back(b);
+    }
+    if (out.empty())
+        for (std::size_t i = 0; i < sky::BODY_NAMES.size(); ++i)
+            if (named(sc.note, static_cast<sky::Body>(i))) out.push_back(static_cast<sky::Body>(i));
+    return out;
+}
+
 void applyScenarioObj(ViewModel& vm, const Scene& sc) {
     vm.placeFromScene = true;
     if (const auto i = vm.places.find(sc.place)) vm.applyPlace(*i);
-    vm.setTzKeepUT(vm.state().tz);  // the scenes' clock times were written for the listed fixed offset
+    // The scenes' clock times were written for the listed fixed offset; a scene of today keeps
+    // the zone, with the daylight saving of its date.
+    if (!sc.zoneClock) vm.setTzKeepUT(vm.state().tz);
     vm.setTzModeKeepUT(sc.mode);
     vm.setLook(sc.az, sc.alt);
 
@@ -64,6 +110,10 @@ std::optional<SceneCard> sceneCard(const ViewModel& vm, const Catalogue& cat, Fr
     if (sc.note.find("{{count}}") != std::string::npos) {
         computeFrame(vm.state(), cat.starSet, buffers);
         card.note = fillCount(sc.note, countStarsAbove(buffers.hor, cat.mag, vm.state().lim));
+    }
+    if (card.note.find("{{equinox}}") != std::string::npos) {
+        const SkyFrame fr = computeBodies(vm.state());
+        card.note = fillEquinox(card.note, lonOfVec(fr.bodies[sky::Body::Sun].v, fr));
     }
     return card;
 }

@@ -1,8 +1,10 @@
 #include "panels/skies/scenes.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimeZone>
 
 #include <array>
 #include <cmath>
@@ -141,9 +143,27 @@ const SceneNotes& builtinSceneNotes() {
     return notes;
 }
 
-std::vector<SceneGroup> builtinSceneGroups(const SceneNotes& notes) {
+namespace {
+// The scene of today: Orlando's date now, and the zone's abbreviation at the scene's moment.
+void setToday(Scene& s, QDate today) {
+    const QTimeZone zone("America/New_York");
+    if (!today.isValid()) today = QDateTime::currentDateTimeUtc().toTimeZone(zone).date();
+    s.y = today.year();
+    s.m = today.month();
+    s.d = today.day();
+    s.zoneClock = true;
+    const int minutes = static_cast<int>(std::lround(s.h * 60));
+    const QDateTime at(today, QTime(minutes / 60, minutes % 60), zone);
+    const QString abbr = zone.isValid() && at.isValid() ? zone.abbreviation(at) : QString();
+    s.t = "Orlando, 4:30 am today" + (abbr.isEmpty() ? std::string() : " (" + abbr.toStdString() + ")");
+}
+} // namespace
+
+std::vector<SceneGroup> builtinSceneGroups(const SceneNotes& notes, QDate today) {
+    SceneGroup tours = group("Sky tours", SKY_TOURS, notes);
+    setToday(tours.items.front(), today);
     return {
-        group("Sky tours", SKY_TOURS, notes),
+        std::move(tours),
         group("Memorable moments in the Bible (dates are proposals)", BIBLE_MOMENTS, notes),
         group("The rabbinic count behind 3761 BC (years are a reckoning)", RABBINIC_COUNT, notes),
     };

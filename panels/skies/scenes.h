@@ -7,6 +7,8 @@
 #include "sky/framing.h"
 #include "sky/state.h"
 
+#include <QDate>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -30,6 +32,7 @@ struct Scene {
     std::string note;                  // "{{count}}" stands for the count of stars above the horizon
     std::string ref;                   // scripture reference; may be empty
     std::string status;                // how firm the date is; may be empty
+    bool zoneClock = false;            // the clock follows the place's zone (a scene of today), not the listed offset
 };
 
 struct SceneGroup {
@@ -49,8 +52,10 @@ SceneNotes parseSceneNotes(std::string_view json);
 const SceneNotes& builtinSceneNotes();
 
 // The three built-in groups: "Sky tours", the memorable moments in the Bible and the rabbinic
-// count, with each scene's note filled from `notes`.
-std::vector<SceneGroup> builtinSceneGroups(const SceneNotes& notes);
+// count, with each scene's note filled from `notes`. The first tour is "today" in Orlando:
+// `today` (by default the present date there), its title naming the clock in force at 4:30
+// that morning ("EDT" in summer, "EST" in winter).
+std::vector<SceneGroup> builtinSceneGroups(const SceneNotes& notes, QDate today = {});
 
 // The scene of "✝ The Cross", outside the list.
 Scene crossScene(const SceneNotes& notes);

@@ -12,6 +12,7 @@
 #include "app/flow_layout.h"
 #include "app/frame_loop.h"
 #include "app/main_window.h"
+#include "app/section.h"
 #include "app/side_panel.h"
 #include "app/sky_app.h"
 #include "app/sky_view.h"
@@ -58,7 +59,7 @@ SkiesPanel::SkiesPanel(ViewModel& vm, const Catalogue& cat, CalmStore* store, QV
         if (opened) opened();
     };
     lay->addWidget(saved_);
-    auto* saveBtn = new QPushButton("＋ Save this view");
+    auto* saveBtn = new QPushButton("+ Save this view");  // U+002B: the fonts have no full-width plus
     saveBtn->setObjectName("savebtn");
     lay->addWidget(saveBtn);
     connect(saveBtn, &QPushButton::clicked, this, [this] {
@@ -73,6 +74,13 @@ SkiesPanel::SkiesPanel(ViewModel& vm, const Catalogue& cat, CalmStore* store, QV
     list_->setSpacing(1);
     lay->addWidget(scenlist);
     if (section) section->insertWidget(0, box);  // before the framing check box
+    // The rows of the scene list are built when the section first opens; the scenes and
+    // anchors themselves are known from the start (the quick buttons, the tour).
+    buildOnFirstOpen(box, [this] {
+        rowsBuilt_ = true;
+        for (const auto& add : pendingRows_) add();
+        pendingRows_.clear();
+    });
 
     for (SceneGroup& g : builtinSceneGroups(notes)) addSceneGroup(std::move(g));
 
@@ -114,35 +122,61 @@ void SkiesPanel::goAnchor(const Scene& sc) {
     vm_.markDirty();
 }
 
-void SkiesPanel::showCard(const Scene& sc) { card_->showCard(sceneCard(vm_, cat_, countBuffers_, sc)); }
+void SkiesPanel::showCard(const Scene& sc) {
+    std::vector<QPointF> avoid;
+    if (bodyPoints) {
+        const std::vector<sky::Body> bodies = sceneBodies(sc);
+        avoid = bodyPoints(bodies);
+    }
+    card_->showCard(sceneCard(vm_, cat_, countBuffers_, sc), avoid);
+}
 
 void SkiesPanel::addSceneGroup(SceneGroup g) {
     groups_.push_back(std::move(g));
     addGroupRows(groups_.back());
 }
 
+void SkiesPanel::addRows(std::function<void()> add) {
+    if (rowsBuilt_) add();
+    else pendingRows_.push_back(std::move(add));
+}
+
 void SkiesPanel::addGroupRows(const SceneGroup& g) {
-    list_->addWidget(sceneGroupHeading(q(g.label)));
-    for (const Scene& sc : g.items) {
-        const QString key = QString::number(scen_.size());
-        scen_.push_back(&sc);
-        QString sub = sc.ref.empty() ? q(sc.place) : q(sc.ref) + " · " + q(sc.place);
-        if (g.showStatus && !sc.status.empty()) sub = q(sc.status) + " · " + sub;
-        auto* row = new SceneRow(key, q(sc.t), sub, q(sky::fmtYear(sc.y)));
-        connect(row, &SceneRow::activated, this, &SkiesPanel::activate);
-        list_->addWidget(row);
-    }
+    const std::size_t first = scen_.size();
+    for (const Scene& sc : g.items) scen_.push_back(&sc);
+    // `g` lives in groups_, whose addresses are stable.
+    addRows([this, &g, first] {
+        list_->addWidget(sceneGroupHeading(q(g.label)));
+        std::size_t i = first;
+        for (const Scene& sc : g.items) {
+            QString sub = sc.ref.empty() ? q(sc.place) : q(sc.ref) + " · " + q(sc.place);
+            if (g.showStatus && !sc.status.empty()) sub = q(sc.status) + " · " + sub;
+            auto* row = new SceneRow(QString::number(i++), q(sc.t), sub, q(sky::fmtYear(sc.y)));
+            connect(row, &SceneRow::activated, this, &SkiesPanel::activate);
+            list_->addWidget(row);
+        }
+    });
 }
 
 void SkiesPanel::addAnchorGroup(const QString& label, std::vector<AnchorRow> rows) {
-    list_->addWidget(sceneGroupHeading(label));
+    struct Shown {
+        QString title, sub, when;
+    };
+    std::vector<Shown> shown;
+    const std::size_t first = anchors_.size();
     for (AnchorRow& r : rows) {
-        const QString key = "a" + QString::number(anchors_.size());
         anchors_.push_back(std::move(r.go));
-        auto* row = new SceneRow(key, r.title, r.sub, r.when);
-        connect(row, &SceneRow::activated, this, &SkiesPanel::activate);
-        list_->addWidget(row);
+        shown.push_back({r.title, r.sub, r.when});
     }
+    addRows([this, label, shown = std::move(shown), first] {
+        list_->addWidget(sceneGroupHeading(label));
+        std::size_t i = first;
+        for (const Shown& r : shown) {
+            auto* row = new SceneRow("a" + QString::number(i++), r.title, r.sub, r.when);
+            connect(row, &SceneRow::activated, this, &SkiesPanel::activate);
+            list_->addWidget(row);
+        }
+    });
 }
 
 void SkiesPanel::activate(const QString& key) {
@@ -164,6 +198,7 @@ void installTravel(SkyApp& app) {
     app.services().provide(skies->card());
     app.services().provide(skies->saved());
     skies->opened = [&app] { app.handFocusToSky(); };
+    skies->bodyPoints = [&app](std::span<const sky::Body> bodies) { return app.sky().bodyPoints(bodies); };
     skies->searchText = [&app] {
         auto* box = app.window().findChild<QLineEdit*>("psearch");
         return box ? box->text() : QString();

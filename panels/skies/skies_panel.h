@@ -1,7 +1,8 @@
 // The section "Skies to Visit": the saved list with "＋ Save this view", the scene list
 // (`scenlist`) by groups, the note card over the sky, the glide every jump runs through, and
 // the quick buttons "✶ The Nativity" and "✝ The Cross". Later groups (calendar anchors, the
-// checked scenes) join through addAnchorGroup and addSceneGroup.
+// checked scenes) join through addAnchorGroup and addSceneGroup. The list's rows are built when
+// the section first opens.
 #pragma once
 
 #include "app/glide.h"
@@ -9,9 +10,11 @@
 #include "sky/frame.h"
 
 #include <QObject>
+#include <QPointF>
 
 #include <deque>
 #include <functional>
+#include <span>
 #include <vector>
 
 class QPushButton;
@@ -64,6 +67,9 @@ public:
     NoteCard* card() const { return card_; }
     SavedView* saved() const { return saved_; }
 
+    // Where the given bodies stand on the stage as the view now is (the card keeps clear of
+    // them); may stay null.
+    std::function<std::vector<QPointF>(std::span<const sky::Body>)> bodyPoints;
     // The place search box whose text names a searched place when saving; may stay null.
     std::function<QString()> searchText;
     // After a scene, anchor or saved moment is opened from the lists (the program hands the
@@ -72,6 +78,8 @@ public:
 
 private:
     void addGroupRows(const SceneGroup& g);
+    // Adds rows to the scene list now, or when the list is first built.
+    void addRows(std::function<void()> add);
     void activate(const QString& key);
 
     ViewModel& vm_;
@@ -83,6 +91,8 @@ private:
     std::vector<std::function<void()>> anchors_;
     Scene cross_;
     QVBoxLayout* list_ = nullptr;  // the rows of `scenlist`
+    bool rowsBuilt_ = false;        // the section has opened: rows are added at once
+    std::vector<std::function<void()>> pendingRows_;
     NoteCard* card_ = nullptr;
     SavedView* saved_ = nullptr;
 };

@@ -1,14 +1,42 @@
 #include "panels/story/story_html.h"
 
+#include "cli/holds.h"
+#include "data/catalogue.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <limits>
 #include <set>
 
 namespace caelora::story {
 
 namespace {
+
+struct SignGap {
+    std::string from, to;
+    double deg = 0;
+};
+
+// The widest gap between neighbouring sign centres, by the measure `caelora-sky holds` prints
+// and the "What holds up?" card quotes. Measured once per catalogue (the GUI thread only).
+const SignGap& widestSignGap(const Catalogue& cat) {
+    static const Catalogue* measured = nullptr;
+    static SignGap gap;
+    if (measured != &cat) {
+        measured = &cat;
+        gap = {};
+        try {
+            const holds::Report r = holds::measure(cli::storyFigures(cat), 20260, 1);  // the gap needs no shuffles
+            gap = {r.gapFrom, r.gapTo, r.gapDeg};
+        } catch (const std::invalid_argument&) {
+            // A catalogue without the story's figures: the sentence names no signs.
+        }
+    }
+    return gap;
+}
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -136,9 +164,10 @@ QString captionHtml(const Catalogue& cat, const CaptionInput& in) {
     if (in.step >= 13) {
         h += eyebrow("The circle closes");
         h += title("Twelve chapters, one year of nights");
-        h += QString::fromUtf8(
-            "<p>The widest gap between neighbouring signs is from Leo to Virgo, about 48°, with Leo's decans in it: "
-            "there the circle is cut, and there the reading begins again.</p>");
+        if (const SignGap& gap = widestSignGap(cat); !gap.from.empty())
+            h += "<p>The widest gap between neighbouring signs is from " + esc(gap.from) + " to " + esc(gap.to) +
+                 ", about " + QString::number(std::lround(gap.deg)) +
+                 QString::fromUtf8("°, with Leo's decans in it: there the circle is cut, and there the reading begins again.</p>");
         h += "<p style=\"" + QString(NOTE_STYLE) +
              "\">This comes from the project's sequence tests; what it means is a matter of reading. "
              "<a href=\"holds\" style=\"color:#f2c264\">What holds up?</a></p>";
@@ -257,11 +286,17 @@ QString versesTitle(const Catalogue& cat, int step) {
     return ch ? esc(ch->sign) : QString();
 }
 
-QString versesLine(int step, bool all, Translation t) {
+QString versesLine(const Catalogue& cat, int step, bool all, Translation t) {
+    const auto& list = all ? cat.versesAll : cat.verses;
+    const bool lexicon = std::any_of(list.begin(), list.end(), [step](const StoryVerse& v) {
+        return v.step == step && v.how.rfind("Ashlame: ", 0) == 0;
+    });
     QString s = q(translationName(t)) + QString::fromUtf8(" · ");
     if (step <= 0 || step >= 13) s += "passages the commentary builds on";
-    else if (all) s += "every verse Corwent quotes or cites, under its figure, then Ashlame's references";
-    else s += "the verses Corwent quotes or cites; Ashlame's references marked where he gives none";
+    else if (all) s += lexicon ? "every verse Corwent quotes or cites, under its figure, then Ashlame's references"
+                               : "every verse Corwent quotes or cites, under its figure";
+    else s += lexicon ? "the verses Corwent quotes or cites; Ashlame's references marked where he gives none"
+                      : "the verses Corwent quotes or cites";
     if (t == Translation::Bsb) s += " (He quotes the King James.)";
     return s;
 }

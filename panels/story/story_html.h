@@ -49,7 +49,9 @@ std::vector<VerseGroup> verseGroups(const Catalogue& cat, int step, bool all);
 QString verseSource(const StoryVerse& v, bool topMark);
 // The drawer's title and the line under it.
 QString versesTitle(const Catalogue& cat, int step);
-QString versesLine(int step, bool all, Translation t);
+// The line names the 1862 lexicon's references only where the list holds some ("Ashlame: ..."):
+// the lexicon itself is not among the sources, so most catalogues have none.
+QString versesLine(const Catalogue& cat, int step, bool all, Translation t);
 int topCount(const Catalogue& cat, int step);
 int allCount(const Catalogue& cat, int step);
 

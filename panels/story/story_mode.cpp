@@ -159,6 +159,7 @@ void StoryMode::storyStart() {
     S_.step = 0;
     S_.phase = StoryState::Phase::hold;
     S_.phaseT = 0;
+    S_.holdFrom = now();
     S_.look.reset();
     S_.pinSel.reset();
     setProj(Proj::dome);
@@ -194,7 +195,7 @@ void StoryMode::storyGo(int step) {
     if (!S_.active) return;
     ViewModel& vm = app_.vm();
     step = std::clamp(step, 0, 13);
-    if (step == S_.step && S_.phase == StoryState::Phase::hold) S_.phaseT = 0;
+    if (step == S_.step && S_.phase == StoryState::Phase::hold) S_.phaseT = 0, S_.holdFrom = now();
     const double from = vm.state().jdUT;
     S_.step = step;
     S_.look.reset();
@@ -224,11 +225,13 @@ void StoryMode::storyGo(int step) {
     S_.flySec = story::flightSeconds(from, target);
     S_.phase = StoryState::Phase::fly;
     S_.phaseT = 0;
+    S_.holdFrom = now();
     if (gentle()) {
         if (!instant_) vm.requestCrossfade(700);
         vm.setJd(target);
         S_.phase = StoryState::Phase::hold;
         S_.phaseT = 0;
+        S_.holdFrom = now();
         S_.snap = 3;
     }
     visNote_.clear();
@@ -250,10 +253,12 @@ void StoryMode::storyTick(double dt) {
         if (S_.phaseT >= S_.flySec) {
             S_.phase = StoryState::Phase::hold;
             S_.phaseT = 0;
+            S_.holdFrom = now();
         }
     } else {
         if (!gentle()) vm.setJd(vm.state().jdUT + dt * S_.drift / 86400);
-        if (S_.autoAdvance && S_.phaseT >= S_.hold && S_.step < 13) {
+        // The hold is counted on the loop's clock, however far apart the passes come.
+        if (S_.autoAdvance && now() - S_.holdFrom >= S_.hold * 1000 && S_.step < 13) {
             storyGo(S_.step + 1);
             return;
         }
@@ -298,6 +303,16 @@ void StoryMode::storyTick(double dt) {
             ringDirty_ = false;
         }
     }
+}
+
+std::optional<double> StoryMode::passDue() const {
+    if (!S_.active) return std::nullopt;
+    if (S_.phase == StoryState::Phase::fly || S_.look) return 0.0;
+    std::optional<double> due;
+    const auto take = [&](double ms) { due = due ? std::min(*due, ms) : ms; };
+    if (!gentle()) take(app_.loop().turnPassMs(S_.drift));  // the resting sky drifts
+    if (S_.autoAdvance && S_.step < 13) take(S_.holdFrom + S_.hold * 1000 - now());
+    return due;
 }
 
 void StoryMode::focusStar(int i) {
@@ -390,6 +405,7 @@ void installStory(SkyApp& app) {
     auto* story = new StoryMode(app);
     app.services().provide(story);
     app.loop().addTicker(tick::story, [story](double dt) { story->storyTick(dt); });
+    app.loop().addDue([story] { return story->passDue(); });
     app.keys().escape.add(order::story, [story] {
         if (!story->active()) return false;
         story->storyExit();
@@ -400,6 +416,8 @@ void installStory(SkyApp& app) {
         if (c.action == KeyAction::play) story->setAuto(!story->story().autoAdvance);
         else if (c.action == KeyAction::step && std::abs(c.hours) <= 1)
             story->storyGo(story->story().step + (c.hours > 0 ? 1 : -1));
+        else if (c.action == KeyAction::step)  // Page Down reads on, Page Up back, as in a book
+            story->storyGo(story->story().step + (c.hours < 0 ? 1 : -1));
         return true;  // the other time keys do nothing while the story runs
     });
     SkyView& sky = app.sky();
@@ -414,6 +432,7 @@ void installStory(SkyApp& app) {
         StoryCover c;
         c.inChapter = s.active && s.step >= 1 && s.step <= 12;
         c.captionH = s.active ? s.capH : 0;
+        c.topH = s.active ? s.ribbonH : 0;
         c.drawerOpen = c.inChapter && s.rOpen;
         return c;
     };

@@ -32,6 +32,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -62,6 +63,7 @@ struct StoryState {
     int step = 0;  // 0 introduction, 1..12 chapters, 13 closing card
     Phase phase = Phase::hold;
     double phaseT = 0;  // seconds in the phase
+    double holdFrom = 0;  // ms on the story's clock when the present hold began
     double flyFrom = 0, flyTo = 0;
     double flySec = 3.6;
     bool autoAdvance = true;  // `auto`
@@ -78,6 +80,7 @@ struct StoryState {
     double pinT = 0;          // ms
     int snap = 0;
     double capH = 0;
+    double ribbonH = 0;       // the chapter strip's foot, from the sky's top
     bool vOpen = false, bOpen = false, rOpen = false, vAll = false;
 };
 
@@ -113,6 +116,9 @@ public:
     void storyExit();
     void storyGo(int step);
     void storyTick(double dtSec);
+    // In how many ms the story needs the frame loop's next pass (0: every frame, while it
+    // flies or turns the camera), or nothing while it needs none (paused, at the end, gone).
+    std::optional<double> passDue() const;
 
     void computeStoryDates();
     std::optional<story::Aim> chapterAim(int step, std::span<const double> hor) const;
@@ -126,6 +132,8 @@ public:
     // Starts the story (when it is not running) and lands on `step` at once, in the view
     // given (the headless renderer, --story N).
     void showStep(int step, Proj view);
+    // Starts the story at `step`, playing, as the user would (the window's --story N).
+    void startAt(int step);
 
     void buildRibbon();
     void updateRibbon();
@@ -212,7 +220,7 @@ private:
     QComboBox *view_ = nullptr, *hold_ = nullptr, *hour_ = nullptr;
     QCheckBox *stars_ = nullptr, *reduce_ = nullptr;
     QWidget* ribbon_ = nullptr;
-    QHBoxLayout* ribbonLay_ = nullptr;
+    QLayout* ribbonLay_ = nullptr;  // a flow: the chips wrap in a narrow sky
     std::vector<QPushButton*> chips_;
     QPushButton* pill_ = nullptr;
     QFrame* caption_ = nullptr;

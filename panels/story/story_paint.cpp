@@ -26,10 +26,12 @@ constexpr double RAD = M_PI / 180;
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Where the story's names rank among the sky's (bodies -30 … -23, star names by magnitude,
-// figure names from 100): the star a text picked first, then the chapter's figures, their
-// stars, the lexicon's names.
-constexpr double RANK_PICKED = -40, RANK_STORY_SIGN = -20, RANK_STORY_DECAN = -19, RANK_STORY_STAR = -10,
-                 RANK_LEXICON = 90;
+// figure names from 100): the star a text picked first, then the decans' names with their
+// glosses, the sign's name (set below its lowest star, clear of the stars' own names, so Spica
+// keeps hers above "Virgo"), the chapter's named stars (by magnitude, a twentieth of a rank
+// each), the lexicon's names; all before the sky's ordinary names.
+constexpr double RANK_PICKED = -40, RANK_STORY_DECAN = -22.9, RANK_STORY_SIGN = -22.7, RANK_STORY_STAR = -22.5,
+                 RANK_LEXICON = -3;
 
 // Hands the name to the picture's placement, or draws it at its own place when there is none.
 void say(Canvas& c, const NameSink& names, NameToPlace n) {
@@ -85,13 +87,14 @@ void StoryMode::drawStory(QPainter& p, const SkyFrame&, const Projection& proj,
             const bool sign = fi == 0;
             const QColor col = sign ? BLUE : ORANGE;
             // 2. Glows and star names.
-            double sx = 0, sy = 0;
+            double sx = 0, sy = 0, lowest = -1e9;
             int n = 0;
             for (const int i : f->idx) {
                 double x, y;
                 if (!projIdx(i, x, y)) continue;
                 sx += x;
                 sy += y;
+                lowest = std::max(lowest, y);
                 ++n;
                 if (x < -10 || y < -10 || x > W + 10 || y > H + 10) continue;
                 QRadialGradient g(QPointF(x, y), 15);
@@ -109,14 +112,16 @@ void StoryMode::drawStory(QPainter& p, const SkyFrame&, const Projection& proj,
                     const std::string_view name = cat_.anyNameOf(i);
                     if (!name.empty())
                         say(c, names, {qs(name), QColor(sign ? "#a9c9f5" : "#f5b494"), 12, 500, Align::left, 0.95,
-                                       x + 9, y - 7, x, y, RANK_STORY_STAR + cat_.mag[static_cast<std::size_t>(i)]});
+                                       x + 9, y - 7, x, y, RANK_STORY_STAR + 0.05 * cat_.mag[static_cast<std::size_t>(i)]});
                 }
             }
             if (n == 0) continue;
             // 3. The figure's name at its screen centre.
             const double cx = sx / n, cy = sy / n;
             if (sign) {
-                say(c, names, {qs(f->name), col, 22, 600, Align::centre, 1, cx, cy + 48, cx, cy, RANK_STORY_SIGN, 28});
+                // Below the figure's lowest star: the names of its stars go beside them.
+                const double below = std::max(cy + 48, lowest + 34);
+                say(c, names, {qs(f->name), col, 22, 600, Align::centre, 1, cx, below, cx, cy, RANK_STORY_SIGN, 28});
             } else {
                 QString name = qs(f->name), gloss;
                 if (ch)
@@ -125,7 +130,7 @@ void StoryMode::drawStory(QPainter& p, const SkyFrame&, const Projection& proj,
                 say(c, names, {name, col, 14, 500, Align::centre, 1, cx, cy + 36, cx, cy, RANK_STORY_DECAN, 18});
                 if (!gloss.isEmpty())
                     say(c, names, {QString::fromUtf8("“") + gloss + QString::fromUtf8("”"), QColor("#e3c9b6"), 12, 400,
-                                   Align::centre, 0.9, cx, cy + 54, cx, cy + 18, RANK_STORY_DECAN + 0.5});
+                                   Align::centre, 0.9, cx, cy + 54, cx, cy + 18, RANK_STORY_DECAN + 0.05});
             }
         }
     }

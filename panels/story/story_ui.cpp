@@ -6,6 +6,7 @@
 
 #include "app/calm_store.h"
 #include "app/controls.h"
+#include "app/flow_layout.h"
 #include "app/note_card.h"
 #include "app/section.h"
 #include "app/side_panel.h"
@@ -164,9 +165,8 @@ void StoryMode::buildOverlays() {
 
     ribbon_ = new QWidget;
     ribbon_->setObjectName("ribbon");
-    ribbonLay_ = new QHBoxLayout(ribbon_);
+    ribbonLay_ = new FlowLayout(ribbon_, 4, 4);
     ribbonLay_->setContentsMargins(6, 4, 6, 4);
-    ribbonLay_->setSpacing(4);
     sky.addOverlay(ribbon_);
     ribbon_->hide();
 
@@ -342,8 +342,10 @@ void StoryMode::placeOverlays() {
     ch = std::min(ch, H / 2);
     caption_->setGeometry(0, H - ch, W, ch);
     S_.capH = caption_->isHidden() ? 0 : ch;
-    ribbon_->adjustSize();
-    ribbon_->move(std::max(0, (W - ribbon_->width()) / 2), 6);
+    // The chapter strip on one row where the sky is wide enough, on two or more where it is not.
+    const int rw = std::min(ribbon_->sizeHint().width(), std::max(120, W - 12));
+    ribbon_->setGeometry(std::max(0, (W - rw) / 2), 6, rw, ribbonLay_->heightForWidth(rw));
+    S_.ribbonH = ribbon_->isHidden() ? 0 : ribbon_->geometry().bottom() + 1;
     pill_->adjustSize();
     pill_->move(std::max(0, (W - pill_->width()) / 2), ribbon_->height() + 12);
     const int top = ribbon_->height() + 12;
@@ -371,6 +373,7 @@ void StoryMode::enterLayout(bool on) {
                 hiddenForStory_.push_back(w);
             }
         bar_->show();
+        SidePanel::reveal(prev_);  // the panel may stand scrolled below the bar
         ribbon_->show();
         caption_->show();
         if (S_.autoAdvance) auto_->setText(QString::fromUtf8("⏸ Pause"));
@@ -380,6 +383,7 @@ void StoryMode::enterLayout(bool on) {
         for (QWidget* w : std::initializer_list<QWidget*>{bar_, ribbon_, caption_, pill_, tabs_, vdrawer_, bdrawer_, rdrawer_})
             w->hide();
         S_.capH = 0;
+        S_.ribbonH = 0;
         pillTimer_.stop();
     }
 }
@@ -428,7 +432,7 @@ void StoryMode::updateRibbon() {
 
 void StoryMode::setAuto(bool on) {
     S_.autoAdvance = on;
-    if (on) S_.phaseT = 0;
+    if (on) S_.phaseT = 0, S_.holdFrom = now();
     auto_->setText(on ? QString::fromUtf8("⏸ Pause") : QString::fromUtf8("▶ Auto-advance"));
     showStoryState(true);
 }
@@ -528,7 +532,7 @@ void StoryMode::renderVerses() {
     }
     const bool all = chapter && S_.vAll;
     vTitle_->setText(story::versesTitle(cat_, S_.step));
-    vLine_->setText(story::versesLine(S_.step, all, links.trans).toHtmlEscaped());
+    vLine_->setText(story::versesLine(cat_, S_.step, all, links.trans).toHtmlEscaped());
     vAllBtn_->setVisible(chapter);
     vAllBtn_->setText(S_.vAll ? QStringLiteral("Show top picks only")
                               : "Show every verse (" + QString::number(story::allCount(cat_, S_.step)) + ")");
@@ -644,6 +648,11 @@ void StoryMode::renderDrawer() {
 } // namespace caelora
 
 namespace caelora {
+
+void StoryMode::startAt(int step) {
+    storyStart();
+    if (S_.active && step != S_.step) storyGo(step);
+}
 
 void StoryMode::showStep(int step, Proj view) {
     view_->setCurrentIndex(view == Proj::camera ? 1 : 0);

@@ -39,7 +39,7 @@ QString CalendarJumps::placeName() const {
     if (vm_.placeIndex < vm_.places.size()) {
         const PlaceEntry& e = vm_.places[vm_.placeIndex];
         if (e.hasCoords() && std::abs(*e.lat - s.lat) < 0.005 && std::abs(*e.lon - s.lon) < 0.005)
-            return QString::fromStdString(e.label);
+            return QString::fromStdString(e.name());
     }
     return QStringLiteral("this place");
 }

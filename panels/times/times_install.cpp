@@ -1,5 +1,6 @@
 #include "panels/times/times_install.h"
 
+#include "app/calm_store.h"
 #include "app/keys.h"
 #include "app/note_card.h"
 #include "app/side_panel.h"
@@ -10,6 +11,7 @@
 #include "panels/times/calendar_jumps.h"
 #include "panels/times/season_card.h"
 #include "panels/times/times_panel.h"
+#include "skylib/biblical.h"
 #include "skylib/calendar.h"
 
 #include <QVBoxLayout>
@@ -20,6 +22,7 @@ namespace {
 
 // Where the season card opens when asked without its line: below the date block's corner.
 constexpr QPoint SEASON_CARD_HOME{SeasonCard::MARGIN, 120};
+constexpr const char* MONTH_RULE_KEY = "mrule";  // stored as "velmora.mrule"
 
 SceneCard sceneCardOf(const CalendarCard& c) { return SceneCard{c.ref, c.t, c.status, c.note}; }
 
@@ -40,9 +43,16 @@ void installTimes(SkyApp& app) {
     f->jumps = new CalendarJumps(app.vm(), app.catalogue(), app.boundary(), f);
     f->panel = new TimesPanel(app.vm(), app.catalogue(), app.services().need<VerseLinks>("Appointed times"), *f->jumps);
     app.panel().slot("timessec")->addWidget(f->panel);
+    // The month rule the user chose last time; an unknown stored value leaves "observed".
+    CalmStore& store = app.store();
+    if (const auto rule = store.get(MONTH_RULE_KEY)) 
+        if (const auto r = sky::monthRuleNamed(*rule)) app.vm().setMonthRule(*r);
+    QObject::connect(f->panel, &TimesPanel::ruleChosen, f,
+                     [&store](const QString& rule) { store.set(MONTH_RULE_KEY, rule.toStdString()); });
+    if (auto* list = f->panel->findChild<QWidget*>("uplist")) app.panel().followHeight(list, 0.5, 220);
     f->card = new SeasonCard(&app.sky());
 
-    QObject::connect(f->panel, &TimesPanel::failed, &app, &SkyApp::showStatus);
+    // The panel's export failures are told beside its button (upicsnote), not at the panel's top.
 
     TimesPanel* panel = f->panel;
     SeasonCard* card = f->card;

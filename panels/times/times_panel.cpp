@@ -7,6 +7,7 @@
 #include "panels/times/calendar_jumps.h"
 #include "sky/calendar_cards.h"
 #include "skylib/calendar.h"
+#include "skylib/eclipses.h"
 #include "skylib/events.h"
 #include "skylib/year_report.h"
 
@@ -26,12 +27,15 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace caelora {
 
@@ -115,7 +119,11 @@ void smaller(QWidget* w) {
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-QString distance(int n) {
+// `evening`: the moment is after sunset, when the biblical day shown as "today" began at this
+// sunset and the one before it ended there (the civil date on screen is still the earlier one).
+QString distance(int n, bool evening) {
+    if (evening && n == 0) return "began at sunset";
+    if (evening && n == -1) return "ended at sunset";
     if (n == 0) return "today";
     if (n == 1) return "tomorrow";
     if (n == -1) return "yesterday";
@@ -204,9 +212,16 @@ TimesPanel::TimesPanel(ViewModel& vm, const Catalogue& cat, VerseLinks& links, C
     export_->setToolTip("Save this year's months, feasts and Church days, under the way of counting chosen below, as "
                         "a file for your calendar program");
     lay->addWidget(export_);
+    // The export's outcome beside its button: the panel's top is out of sight when it is pressed.
+    exportNote_ = label("upicsnote", {}, "color:#e8c27a;font-size:12px;");
+    exportNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    exportNote_->hide();
+    lay->addWidget(exportNote_);
 
     lay->addWidget(label("upopts", "Options", "color:#e8ecf8;font-weight:600;margin-top:6px;"));
-    auto* ruleRow = new QHBoxLayout;
+    // The list under its caption, so that it has the panel's whole width for its longer choices.
+    auto* ruleRow = new QVBoxLayout;
+    ruleRow->setSpacing(2);
     auto* ruleLabel = label("mrulelabel", "Counting months");
     ruleLabel->setWordWrap(false);
     ruleRow->addWidget(ruleLabel);
@@ -229,7 +244,7 @@ TimesPanel::TimesPanel(ViewModel& vm, const Catalogue& cat, VerseLinks& links, C
     }
     mrule_->setModel(model);
     mrule_->setCurrentIndex(mrule_->findData("observed", Qt::UserRole));
-    ruleRow->addWidget(mrule_, 1);
+    ruleRow->addWidget(mrule_);
     lay->addLayout(ruleRow);
     mnote_ = label("mnote", RULES[0].note, "color:#8f9ab8;font-size:12px;");
     lay->addWidget(mnote_);
@@ -277,6 +292,8 @@ TimesPanel::TimesPanel(ViewModel& vm, const Catalogue& cat, VerseLinks& links, C
     connect(upj_, &QCheckBox::toggled, this, [this] { renderUpcoming(false); });
     connect(upc_, &QCheckBox::toggled, this, [this] { renderUpcoming(false); });
     connect(mrule_, &QComboBox::currentIndexChanged, this, &TimesPanel::ruleChanged);
+    connect(mrule_, &QComboBox::activated, this,
+            [this](int i) { emit ruleChosen(mrule_->itemData(i, Qt::UserRole).toString()); });
     for (QCheckBox* c : {hebon_, seaon_})
         connect(c, &QCheckBox::toggled, this, [this] {
             vm_.markDirty();
@@ -297,7 +314,8 @@ TimesPanel::~TimesPanel() = default;
 
 void TimesPanel::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    runPendingUpdate();
+    if (std::exchange(hiddenUpdate_, false)) update();
+    else runPendingUpdate();
 }
 
 // The rule is the view's: the choice shows the rule in force.
@@ -338,27 +356,58 @@ void TimesPanel::runPendingUpdate() {
 void TimesPanel::update() {
     delay_.stop();
     maxWait_.stop();
+    // A closed section builds no year and no rows: it does when it opens.
+    if (!isVisible()) {
+        hiddenUpdate_ = true;
+        return;
+    }
     const QString k = key();
     const bool dayChanged = k.section('|', 0, 0) != upKey_.section('|', 0, 0);
     upKey_ = k;
     const ViewState& s = vm_.state();
     try {
         std::vector<sky::YearListRow> rows = sky::yearList(s.monthRule, s.jdUT, s.lat, s.lon, "sunday");
+        const double sunset = sky::sunsetOnDay(sky::civilDay(s.jdUT, s.lon), s.lat, s.lon);
+        const bool evening = std::isfinite(sunset) && s.jdUT >= sunset;
         // Most updates are the hour turning: the same rows at the same distances need no new widgets.
-        const bool same = !stale_ && rows.size() == rows_.size() && !listBody_->findChildren<QWidget*>().isEmpty() &&
+        const bool same = !stale_ && evening == evening_ && rows.size() == rows_.size() && !listBody_->findChildren<QWidget*>().isEmpty() &&
                           std::equal(rows.begin(), rows.end(), rows_.begin(), [](const auto& a, const auto& b) {
                               return a.id == b.id && a.kind == b.kind && a.day == b.day && a.days == b.days;
                           });
         rows_ = std::move(rows);
+        evening_ = evening;
+        const auto marked = eclipseDays_;
+        markEclipses(s.lat, s.lon);
         stale_ = false;
         upnote_->setText(rows_.empty() ? QString()
                                        : q(sky::fmtYear(sky::calOfDay(rows_.front().day).Y)) + " · past dates greyed");
-        if (!same) renderUpcoming(dayChanged);
+        if (!same || marked != eclipseDays_) renderUpcoming(dayChanged);
     } catch (const sky::SkyError&) {
         upnote_->setText("not available for this date");
         // The old rows stay in view, but they belong to another year, rule or place.
         stale_ = true;
         listBody_->setEnabled(false);
+    }
+}
+
+void TimesPanel::markEclipses(double lat, double lon) {
+    eclipseDays_.clear();
+    if (rows_.empty()) return;
+    const int y0 = sky::calOfDay(rows_.front().day).Y, y1 = sky::calOfDay(rows_.back().day).Y;
+    for (int Y = std::max(y0, -13000); Y <= std::min(y1, 12800); ++Y) {
+        for (const sky::EclipseEntry& e : sky::eclipsesOfYear(Y)) {
+            std::optional<sky::BiblicalDate> d;
+            try {
+                d = sky::hebrewDate(vm_.state().monthRule, sky::eclipseMomentAt(e, lat, lon), lat, lon);
+            } catch (const sky::SkyError&) {
+                continue;  // before the rule's epoch: the list's own rows still stand
+            }
+            if (!d) continue;
+            const QString kind = e.solar ? q(sky::solarKindName(e.solar->kind)) + " solar eclipse"
+                                         : q(sky::lunarKindName(e.lunar->kind)) + " lunar eclipse";
+            const QString text = e.solar ? QStringLiteral("☀ eclipse") : QStringLiteral("🌕 eclipse");
+            eclipseDays_[d->hebDay] = {text, "A " + kind + " falls on this day"};
+        }
     }
 }
 
@@ -373,17 +422,17 @@ void TimesPanel::ruleChanged(int index) {
     scheduleUpcoming();
 }
 
-void TimesPanel::styleRow(const RowParts& p, const sky::YearListRow& r, bool isNext) {
+void TimesPanel::styleRow(const RowParts& p, const sky::YearListRow& r, bool isNext) const {
     const bool past = r.days < 0;
     p.row->setProperty("upstate", past ? "past" : r.days == 0 ? "now" : isNext ? "next" : "");
     p.row->setProperty("next", isNext);
     p.row->setAutoFillBackground(r.days == 0);
     if (r.days == 0) colour(p.row, QColor(242, 194, 100, 36), QPalette::Window);
     p.row->setFrameShape(isNext ? QFrame::Box : QFrame::NoFrame);
-    if (isNext) colour(p.row, QColor(0x6b, 0x5a, 0x2e));
+    if (isNext) colour(p.row, QColor(0x6b, 0x5a, 0x2e));  // the frame's colour; the verse box sets its own
     colour(p.tag, past ? PAST : p.church ? CHURCH : JEWISH);
     colour(p.title, past ? PAST : INK);
-    p.dist->setText(distance(r.days));
+    p.dist->setText(distance(r.days, evening_));
     colour(p.dist, past ? PAST : DIM);
     colour(p.date, past ? PAST : DIM);
 }
@@ -429,18 +478,20 @@ TimesPanel::RowParts TimesPanel::buildRow(const sky::YearListRow& r, bool isNext
     auto* dist = new QLabel;
     dist->setObjectName("updist");
     smaller(dist);
+    if (const auto e = eclipseDays_.find(r.day); !church && e != eclipseDays_.end()) {
+        // An eclipse falls on this feast: its icon and kind, as the Eclipses section lists it.
+        auto* mark = new QLabel(e->second.first);
+        mark->setObjectName("upeclipse");
+        mark->setToolTip(e->second.second);
+        colour(mark, QColor(0xff, 0x9d, 0x7a));
+        top->addWidget(mark);
+    }
     top->addWidget(dist);
     v->addLayout(top);
 
-    // Rich text only where the kinship note needs its italics: plain labels lay out faster.
-    QString second = q(civilStr(r.day));
     bool rich = false;
-    for (const Kin& k : UPKIN)
-        if (k.id == r.id) {
-            second = second.toHtmlEscaped() + " · <i>" + q(k.note).toHtmlEscaped() + "</i>";
-            rich = true;
-        }
-    auto* date = new QLabel(second);
+    for (const Kin& k : UPKIN) rich = rich || k.id == r.id;
+    auto* date = new QLabel;
     date->setObjectName("update");
     date->setTextFormat(rich ? Qt::RichText : Qt::PlainText);
     date->setWordWrap(rich);
@@ -453,6 +504,8 @@ TimesPanel::RowParts TimesPanel::buildRow(const sky::YearListRow& r, bool isNext
         const auto makeBox = [this, verses, v] {
             auto* box = new VerseBox;
             box->setObjectName("upversebox");
+            // The verses read in the panel's ink: the next row's brown is for its frame only.
+            colour(box, INK);
             box->setCursor(Qt::ArrowCursor);
             auto* bl = new QVBoxLayout(box);
             bl->setContentsMargins(14, 2, 0, 4);
@@ -485,14 +538,28 @@ TimesPanel::RowParts TimesPanel::buildRow(const sky::YearListRow& r, bool isNext
         };
         QWidget* box = open ? makeBox() : nullptr;
         connect(versesBtn, &QToolButton::toggled, this, [this, box, id, makeBox](bool on) mutable {
-            upOpen_[id] = on;
+            if (!settingOpen_) upOpen_[id] = on;
             if (!box && on) box = makeBox();
             if (box) box->setVisible(on);
         });
     }
 
+    RowParts parts{row, tag, title, dist, date, versesBtn, church, id, r.day};
+    setRowDay(parts, r);
+    styleRow(parts, r, isNext);
+    return parts;
+}
+
+void TimesPanel::setRowDay(RowParts& p, const sky::YearListRow& r) {
+    // Rich text only where the kinship note needs its italics: plain labels lay out faster.
+    QString second = q(civilStr(r.day));
+    for (const Kin& k : UPKIN)
+        if (k.id == r.id) second = second.toHtmlEscaped() + " · <i>" + q(k.note).toHtmlEscaped() + "</i>";
+    p.date->setText(second);
+    p.day = r.day;
     const sky::YearListRow copy = r;
-    row->activated = [this, copy, church] {
+    const bool church = p.church;
+    static_cast<UpRow*>(p.row)->activated = [this, copy, church] {
         if (stale_) return;  // rows of a failed update are not offered
         const auto go = [this, copy, church] {
             if (church) {
@@ -507,9 +574,6 @@ TimesPanel::RowParts TimesPanel::buildRow(const sky::YearListRow& r, bool isNext
         if (runJump) runJump(go);
         else go();
     };
-    RowParts parts{row, tag, title, dist, date, versesBtn, church, id, r.day};
-    styleRow(parts, r, isNext);
-    return parts;
 }
 
 void TimesPanel::renderUpcoming(bool scroll) {
@@ -529,40 +593,64 @@ void TimesPanel::renderUpcoming(bool scroll) {
         return choice != upOpen_.end() ? choice->second : (r == firstComing || r == justPassed);
     };
 
-    // The same days as shown, with their verses as they stand: only distances and marks move.
-    bool inPlace = !rebuild_ && !stale_ && shown_.size() == kept.size();
-    for (std::size_t i = 0; inPlace && i < kept.size(); ++i) {
-        const RowParts& p = shown_[i];
-        inPlace = p.id == kept[i]->id && p.day == kept[i]->day && (!p.verses || p.verses->isChecked() == openOf(kept[i]));
-    }
+    // Rows are kept by id: a row still shown moves its day, distance, marks and verses in
+    // place (the Sabbath row moves once a week); only rows new to the list are built. A new
+    // translation builds every row again for its verses.
+    if (rebuild_ || stale_) shown_.clear();
     rebuild_ = false;
     listBody_->setEnabled(!stale_);
-
+    std::map<std::string, RowParts> old;
+    for (RowParts& p : shown_) old.emplace(p.id, p);
+    const bool sameOrder = shown_.size() == kept.size() &&
+                           std::equal(kept.begin(), kept.end(), shown_.begin(),
+                                      [](const sky::YearListRow* r, const RowParts& p) { return p.id == r->id; });
+    std::vector<RowParts> nextRows;
+    nextRows.reserve(kept.size());
     QWidget* nextRow = nullptr;
-    if (inPlace) {
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            styleRow(shown_[i], *kept[i], kept[i] == next);
-            if (kept[i] == next) nextRow = shown_[i].row;
-        }
-    } else {
-        shown_.clear();
-        while (listLay_->count() > 1) {
-            QLayoutItem* it = listLay_->takeAt(0);
-            if (QWidget* w = it->widget()) {
-                // Out of the list at once; deleted later, as the row may be running its own click.
-                w->hide();
-                w->setParent(nullptr);
-                w->deleteLater();
+    for (const sky::YearListRow* r : kept) {
+        const auto it = old.find(std::string(r->id));
+        if (it != old.end() && it->second.church == (r->kind == "church")) {
+            RowParts p = it->second;
+            old.erase(it);
+            if (p.day != r->day) setRowDay(p, *r);
+            if (p.verses && p.verses->isChecked() != openOf(r)) {
+                settingOpen_ = true;  // the list's own choice, not the viewer's
+                p.verses->setChecked(openOf(r));
+                settingOpen_ = false;
             }
-            delete it;
+            styleRow(p, *r, r == next);
+            nextRows.push_back(p);
+        } else {
+            nextRows.push_back(buildRow(*r, r == next, openOf(r)));
         }
-        int at = 0;
-        for (const sky::YearListRow* r : kept) {
-            shown_.push_back(buildRow(*r, r == next, openOf(r)));
-            if (r == next) nextRow = shown_.back().row;
-            listLay_->insertWidget(at++, shown_.back().row);
+        if (r == next) nextRow = nextRows.back().row;
+    }
+    // Rows no longer in the list: out of it at once, deleted later, as one may be running its own click.
+    for (auto& [id, p] : old) {
+        p.row->hide();
+        p.row->setParent(nullptr);
+        p.row->deleteLater();
+    }
+    // Widgets left in the list that no row owns (a list cleared for a rebuild).
+    std::vector<QWidget*> owned;
+    for (const RowParts& p : nextRows) owned.push_back(p.row);
+    for (int i = listLay_->count() - 1; i >= 0; --i) {
+        QWidget* w = listLay_->itemAt(i)->widget();
+        if (w && std::find(owned.begin(), owned.end(), w) == owned.end()) {
+            delete listLay_->takeAt(i);
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
         }
     }
+    shown_ = std::move(nextRows);
+    if (!sameOrder) {
+        // The rows in their new order, before the stretch at the end.
+        for (int i = listLay_->count() - 1; i >= 0; --i)
+            if (listLay_->itemAt(i)->widget()) delete listLay_->takeAt(i);
+        for (std::size_t i = 0; i < shown_.size(); ++i) listLay_->insertWidget(static_cast<int>(i), shown_[i].row);
+    }
+
     if (scroll && nextRow) {
         // After the new rows are laid out: the next row 6 pixels below the list's top.
         QPointer<QWidget> target = nextRow;
@@ -623,21 +711,37 @@ QString TimesPanel::seasonLine() const {
     return ("Rhythm: " + themes).toHtmlEscaped();
 }
 
+void TimesPanel::showExportNote(const QString& text, bool failure) {
+    exportNote_->setStyleSheet(failure ? "color:#e8c27a;font-size:12px;" : "color:#8f9ab8;font-size:12px;");
+    exportNote_->setText(text);
+    exportNote_->setVisible(!text.isEmpty());
+    // Scrolled into sight once laid out: the note may fall below the panel's visible part.
+    QTimer::singleShot(0, exportNote_, [note = exportNote_] {
+        for (QWidget* p = note->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                area->ensureWidgetVisible(note, 0, 8);
+                break;
+            }
+    });
+    if (failure) emit failed(text);
+}
+
 void TimesPanel::exportYear() {
     const ViewState& s = vm_.state();
     const sky::MonthRule rule = s.monthRule;
     const int Y = rows_.empty() ? vm_.getLocal().Y : rows_.front().Y;
     if (Y < cli::ICS_MIN_YEAR || Y > cli::ICS_MAX_YEAR) {
-        emit failed(QString("A calendar file holds the years AD %1 to %2 only.").arg(cli::ICS_MIN_YEAR).arg(cli::ICS_MAX_YEAR));
+        showExportNote(QString("A calendar file holds the years AD %1 to %2 only.").arg(cli::ICS_MIN_YEAR).arg(cli::ICS_MAX_YEAR), true);
         return;
     }
     std::string text;
+    std::size_t leftOut = 0;
     try {
         const sky::YearReport report = sky::yearReport(rule, Y, s.lat, s.lon, "sunday");
         const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-        text = cli::yearIcs(report, jumps_.placeName().toStdString(), now);
+        text = cli::yearIcs(report, jumps_.placeName().toStdString(), now, &leftOut);
     } catch (const sky::SkyError& e) {
-        emit failed("No calendar file: " + QString::fromUtf8(e.what()) + ".");
+        showExportNote("No calendar file: " + QString::fromUtf8(e.what()) + ".", true);
         return;
     }
     const QString suggested = QString("caelora-%1-%2.ics").arg(QString::fromStdString(sky::fmtYear(Y)).remove(' '),
@@ -653,8 +757,13 @@ void TimesPanel::exportYear() {
     }
     if (path.isEmpty()) return;  // cancelled
     QString error;
-    if (!commitFileWhole(path, QByteArray::fromStdString(text), diskWriteOps(), &error))
-        emit failed("The calendar file was not saved: " + error);
+    if (!commitFileWhole(path, QByteArray::fromStdString(text), diskWriteOps(), &error)) {
+        showExportNote("The calendar file was not saved: " + error, true);
+        return;
+    }
+    QString done = "Saved the calendar to " + QDir::toNativeSeparators(path) + ".";
+    if (leftOut > 0) done += " " + QString::fromStdString(cli::icsLeftOutNote(leftOut));
+    showExportNote(done, false);
 }
 
 } // namespace caelora

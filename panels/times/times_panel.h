@@ -3,7 +3,7 @@
 // the heads-up display (`hebon`, `seaon`), the export of the year to a calendar file, and the
 // season card over the sky. The list follows the clock, the place and the rule, recomputed at
 // most once per local mean hour, 150 ms after the change that caused it (1 s at the most while
-// the change goes on).
+// the change goes on), and only while the section is open.
 #pragma once
 
 #include "app/feature_links.h"
@@ -66,12 +66,15 @@ public:
 signals:
     void failed(const QString& text);  // an export that did not happen
     void linesChanged();               // the rule or a switch of the display's lines changed
+    void ruleChosen(const QString& rule);  // the user chose a month rule ("observed" ...) in the list
 
 protected:
     // Opening the section shows the list at once, without its pending delay.
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The note beside the export button; a failure is also signalled.
+    void showExportNote(const QString& text, bool failure);
     void update();
     void showRule();
     void ruleChanged(int index);
@@ -87,7 +90,11 @@ private:
         int day = 0;
     };
     RowParts buildRow(const sky::YearListRow& r, bool isNext, bool open);
-    static void styleRow(const RowParts& p, const sky::YearListRow& r, bool isNext);
+    // The biblical days of the rows' years on which an eclipse falls, by civil day number.
+    void markEclipses(double lat, double lon);
+    void styleRow(const RowParts& p, const sky::YearListRow& r, bool isNext) const;
+    // The row's day: its date line and where it jumps.
+    void setRowDay(RowParts& p, const sky::YearListRow& r);
 
     ViewModel& vm_;
     const Catalogue& cat_;
@@ -104,14 +111,19 @@ private:
     QCheckBox* hebon_;
     QCheckBox* seaon_;
     QPushButton* export_;
+    QLabel* exportNote_;  // `upicsnote`: what became of the last export, beside its button
 
     std::vector<sky::YearListRow> rows_;  // UPITEMS
     std::map<std::string, bool> upOpen_;  // the viewer's own choices, by row id
+    std::map<int, std::pair<QString, QString>> eclipseDays_;  // mark and tooltip, by civil day
     QString upKey_;
     QTimer delay_, maxWait_;
     bool stale_ = false;  // the last update failed: the rows shown are old
+    bool evening_ = false;  // the moment of the last update was after that day's sunset
     std::vector<RowParts> shown_;
     bool rebuild_ = false;  // the next render builds every row (the translation changed)
+    bool hiddenUpdate_ = false;  // an update came while the section was closed
+    bool settingOpen_ = false;  // the list opens or closes a row's verses: not the viewer's choice
 };
 
 } // namespace caelora

@@ -223,8 +223,9 @@ void TodayCard::todayAuto() {
 }
 
 void installToday(SkyApp& app) {
-    // The key exists after the first run: read and write straight back.
-    app.store().set(ON_KEY, app.store().get(ON_KEY).value_or("") == "1" ? "1" : "0");
+    // The key exists after the first run. Written only when missing or not a switch: a write
+    // (a locked, synced file) at every start would cost more than the rest of the feature.
+    if (const auto v = app.store().get(ON_KEY); v != "1" && v != "0") app.store().set(ON_KEY, "0");
     auto* card = new TodayCard(app);
     card->setObjectName("todaycard");
     card->overlay()->joinKeys(app.keys(), order::overlay);

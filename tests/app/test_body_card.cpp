@@ -7,6 +7,7 @@
 #include "sky/frame.h"
 #include "sky/projection.h"
 #include "sky/state.h"
+#include "skylib/appearance.h"
 #include "skylib/calendar.h"
 #include "skylib/events.h"
 #include "skylib/stars.h"
@@ -92,11 +93,26 @@ TEST_F(JerusalemNight, MoonAndJupiterCardsHoldTheEnginesValues) {
             EXPECT_GT(*f.lit, 0.99);  // an outer planet is always nearly full
             EXPECT_FALSE(f.moonDay);
         }
+        // Every card gives the body's magnitude and angular size, as the engine computes them.
+        const sky::Appearance look = sky::appearanceOf(b, e.v, e.dist, sun.v, sun.dist, fr.jdTT);
+        EXPECT_NEAR(f.magnitude, look.magnitude, 1e-9) << name;
+        EXPECT_NEAR(f.diameterArcsec, look.diameterArcsec, 1e-9) << name;
+        EXPECT_TRUE(html.contains(brightnessText(look.magnitude, look.diameterArcsec))) << html.toStdString();
     }
     // The Sun has neither elongation nor phase.
     const BodyFacts sunCard = bodyFacts(sky::Body::Sun, fr, cat(), buffers.vDate, s.monthRule);
     EXPECT_FALSE(sunCard.lit);
     EXPECT_FALSE(bodyCardHtml(sunCard, s).contains("from the Sun"));
+    EXPECT_TRUE(bodyCardHtml(sunCard, s).contains("magnitude −26.7 · ")) << bodyCardHtml(sunCard, s).toStdString();
+}
+
+// The card's brightness line: a true minus, one decimal, arcseconds for a planet and minutes
+// of arc for the Sun and the Moon.
+TEST(BodyCard, BrightnessText) {
+    EXPECT_EQ(brightnessText(-4.38, 38.21), "magnitude −4.4 · 38.2″ across");
+    EXPECT_EQ(brightnessText(0.74, 17.6), "magnitude 0.7 · 17.6″ across");
+    EXPECT_EQ(brightnessText(-0.04, 17.6), "magnitude 0.0 · 17.6″ across");
+    EXPECT_EQ(brightnessText(-12.73, 1865), "magnitude −12.7 · 31.1′ across");
 }
 
 TEST_F(JerusalemNight, RiseSetCacheSearchesAgainOnlyWhenTheAnswersChange) {

@@ -5,6 +5,7 @@
 #include "app/side_panel.h"
 #include "app/section.h"
 #include "app/view_model.h"
+#include "sky/moment_range.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -87,7 +88,7 @@ TEST(Controls, PanelSectionsInOrderOnlyTheMapOpen) {
         ids << sec->objectName();
         EXPECT_EQ(sec->isOpen(), sec->objectName() == "mapsec") << sec->objectName().toStdString();
     }
-    EXPECT_EQ(ids, (QStringList{"mapsec", "timecodesec", "storysec", "timessec", "jumpsec", "placesec", "datesec",
+    EXPECT_EQ(ids, (QStringList{"mapsec", "timecodesec", "storysec", "timessec", "eclipsesec", "jumpsec", "placesec", "datesec",
                                 "waysec", "showsec"}));
     EXPECT_FALSE(s.find<QLabel>("viewnote")->isVisible());
     EXPECT_TRUE(s.find<QWidget>("slot_wheelrows")->isHidden());
@@ -158,7 +159,7 @@ TEST(Controls, HoursFromUtcShowsHoursAndMinutesAndRefusesGarbage) {
     s.vm.setPlaceKeepUT(51.51, -0.13, 0, std::string("Europe/London"), TzMode::clock);
     s.vm.setLocal(1850, 1, 1, 12);
     s.vm.syncControls(true);
-    EXPECT_EQ(tz->text(), "\u22120:00:31");  // Sun time before 1900, to the second
+    EXPECT_EQ(tz->text(), "\u22120:01");  // Sun time before 1900 (31 s), to the minute
 }
 
 TEST(Controls, ChipsShowTheirAmpersandAndTransportSymbolsHaveTheirGlyphs) {
@@ -250,7 +251,7 @@ TEST(Keys, TextFieldKeepsItsKeysButASliderDoesNot) {
     ASSERT_EQ(QApplication::focusWidget(), fov);
     s.key(Qt::Key_Right);
     EXPECT_NEAR((s.vm.state().jdUT - jd) * 24, 1.0 / 6, 1e-6);
-    EXPECT_EQ(fov->value(), 100);  // the slider itself did not move
+    EXPECT_EQ(fov->value(), fieldStep(100));  // the slider itself did not move
 }
 
 TEST(Keys, BindingsTable) {

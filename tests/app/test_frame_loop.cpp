@@ -90,6 +90,19 @@ TEST(FramePacer, SixtyHertzWhileBusyThenOneLatePassThenSleep) {
     EXPECT_EQ(p.next(7100, false), 1000);
 }
 
+// Running time needs a picture each time the sky has turned a pixel: at real speed over a 100°
+// field 1440 pixels wide, one a second; at "10 min / s" 37 a second; from "1 hour / s" every frame.
+TEST(FramePacer, RunningTimeIsDrawnAtThePaceTheSkyTurns) {
+    const struct {
+        double rate, pxPerDeg;
+        int ms;
+    } cases[] = {
+        {1, 14.4, 1000}, {60, 14.4, 277}, {600, 14.4, 27}, {-600, 14.4, 27}, {3600, 14.4, 16},
+        {0, 14.4, 1000}, {600, 0, 1000}, {31557600, 14.4, 16},
+    };
+    for (const auto& c : cases) EXPECT_EQ(runningPassMs(c.rate, c.pxPerDeg), c.ms) << c.rate << " at " << c.pxPerDeg;
+}
+
 TEST(FrameLoop, StillLoopSleepsAndWhatMovesWakesIt) {
     ViewModel vm;
     FrameLoop loop(vm);
@@ -108,16 +121,40 @@ TEST(FrameLoop, StillLoopSleepsAndWhatMovesWakesIt) {
     emit QAbstractEventDispatcher::instance()->aboutToBlock();  // the event loop is about to wait
     EXPECT_EQ(loop.nextPassIn(), 0) << "a view marked dirty wakes the loop";
     loop.pass(t0 + 3000);
-    vm.setPlay(true, 1);  // running time keeps it at 60 Hz
+    // Running time keeps it awake at the pace the sky turns on the screen.
+    vm.setReduceMotion(true);  // the rate at once
+    vm.setViewSize(1440, 900, 1);
+    vm.setSpeed(3600);
+    vm.setPlay(true, 1);
     loop.pass(t0 + 3016);
     EXPECT_EQ(loop.nextPassIn(), FramePacer::FRAME_MS);
+    vm.setSpeed(1);  // real time: a pass a second, each with its picture
     loop.pass(t0 + 4000);
-    EXPECT_EQ(loop.nextPassIn(), FramePacer::FRAME_MS);
+    EXPECT_EQ(loop.nextPassIn(), 1000);
+    const int drawn = loop.picturesDrawn();
+    loop.pass(t0 + 5000);
+    EXPECT_EQ(loop.picturesDrawn(), drawn + 1);
+    EXPECT_EQ(loop.nextPassIn(), 1000);
     vm.setPlay(false, 1);
+    loop.pass(t0 + 5016);
+    loop.pass(t0 + 7000);
+    EXPECT_FALSE(loop.nextPassIn()) << "stopped time needs no pass";
+
+    // A wait counted on the loop's clock: one pass when it ends, none before.
+    std::optional<double> holdEnds;
+    loop.addDue([&]() -> std::optional<double> {
+        if (!holdEnds) return std::nullopt;
+        return *holdEnds - loop.nowMs();
+    });
+    holdEnds = loop.nowMs() + 20000;
+    emit QAbstractEventDispatcher::instance()->aboutToBlock();
+    ASSERT_TRUE(loop.nextPassIn());
+    EXPECT_GT(*loop.nextPassIn(), 19000);
+    holdEnds.reset();
 
     bool fading = true;  // a feature that still needs passes
     loop.addTicker(0, [](double) {}, [&] { return fading; });
-    loop.pass(t0 + 4016);
+    loop.pass(t0 + 8016);
     loop.pass(t0 + 9000);
     EXPECT_EQ(loop.nextPassIn(), FramePacer::FRAME_MS);
     fading = false;

@@ -54,6 +54,18 @@ TEST(Prefs, FieldOutsideTheCameraIsPrefFov) {
     EXPECT_FALSE(prefsFov(prefsNow(s, DEFAULT_LAYERS, std::nullopt, false, false)));
 }
 
+// A zoomed camera keeps its field to the tenth below 10°; the narrowest field is kept.
+TEST(Prefs, NarrowFieldsKeepTheirTenths) {
+    ViewState s;
+    for (const auto& [fov, kept] : {std::pair{0.5, 0.5}, {2.44, 2.4}, {9.96, 10.0}, {12.4, 12.0}}) {
+        s.fov = fov;
+        const auto r = parsePrefs(prefsNow(s, DEFAULT_LAYERS, std::nullopt, false, false), SKY_VIEWS);
+        ASSERT_TRUE(r && r->fov) << fov;
+        EXPECT_DOUBLE_EQ(*r->fov, kept) << fov;
+    }
+    EXPECT_FALSE(parsePrefs(R"({"fov":0.2})", SKY_VIEWS)->fov);
+}
+
 TEST(Prefs, OutOfRangeValuesAndUnknownViewsAreDropped) {
     const auto r = parsePrefs(R"({"lim":7,"speed":1234,"fov":200,"proj":"orbit","black":true,
                                   "layers":{"grid":true,"bogus":true,"stars":"yes"}})",

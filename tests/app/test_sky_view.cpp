@@ -109,7 +109,7 @@ TEST_F(SkyViewTest, WheelZoomsTheCamera) {
     QApplication::sendEvent(&sky, &in);
     EXPECT_LT(vm.state().fov, 90);
     for (int i = 0; i < 100; ++i) QApplication::sendEvent(&sky, &in);
-    EXPECT_EQ(vm.state().fov, 12);
+    EXPECT_EQ(vm.state().fov, 0.5);
 }
 
 TEST_F(SkyViewTest, ClickPinsTheStarUnderItAndEmptySkyUnpins) {

@@ -70,7 +70,9 @@ TEST(ViewModel, ViewChangesSetTheirFields) {
     EXPECT_EQ(fades.count(), 2);
     EXPECT_EQ(views.count(), 4);
     vm.setFov(5);
-    EXPECT_EQ(vm.state().fov, 12);
+    EXPECT_EQ(vm.state().fov, 5);
+    vm.setFov(0.1);
+    EXPECT_EQ(vm.state().fov, 0.5);
     vm.setLim(9);
     EXPECT_EQ(vm.state().lim, 6.5);
 }
@@ -195,4 +197,45 @@ TEST(ViewModel, SetJdHoldsTheMomentInsideTheRangeShown) {
     vm.setJd(std::nan(""));
     EXPECT_EQ(vm.state().jdUT, 2451545);
     EXPECT_FALSE(vm.state().dirty);
+}
+
+// Running time, in either direction, and the hour and day steps stop at the ends of the range
+// and say which; starting again, or a jump, clears the note.
+TEST(ViewModel, RunningTimeAndStepsHoldTheRange) {
+    constexpr double kThousandYearsPerSec = 31557600000;
+    struct Case {
+        const char* what;
+        double from;
+        int dir;       // running: +1 or -1; 0 for a step
+        double hours;  // the step
+        double end;
+        const char* note;
+    };
+    const char* const endNote = "Time stopped: the sky is shown up to the end of AD 12,800.";
+    const char* const startNote = "Time stopped: the sky is shown from 13,001 BC on.";
+    for (const Case& c : {
+             Case{"forward at 1000 years / s", JD_LAST - 3650, 1, 0, JD_LAST, endNote},
+             Case{"backward at 1000 years / s", JD_FIRST + 3650, -1, 0, JD_FIRST, startNote},
+             Case{"+1 d at the end", JD_LAST - 0.5, 0, 24, JD_LAST, endNote},
+             Case{"-1 h at the start", JD_FIRST, 0, -1, JD_FIRST, startNote},
+         }) {
+        ViewModel vm;
+        vm.setReduceMotion(true);  // the rate at once
+        vm.setJd(c.from);
+        if (c.dir != 0) {
+            vm.setSpeed(kThousandYearsPerSec);
+            vm.setPlay(true, c.dir);
+            QSignalSpy sync(&vm, &ViewModel::syncRequested);
+            for (int i = 0; i < 60 && vm.state().playing; ++i) vm.advance(1.0 / 60, 1000 + i * 16.7, false);
+            EXPECT_FALSE(vm.state().playing) << c.what;
+            EXPECT_GE(sync.count(), 1) << c.what;
+        } else {
+            vm.step(c.hours);
+        }
+        EXPECT_EQ(vm.state().jdUT, c.end) << c.what;
+        EXPECT_EQ(vm.rangeNote().toStdString(), c.note) << c.what;
+        EXPECT_NO_THROW(vm.getLocal()) << c.what;
+        vm.step(c.end == JD_LAST ? -1 : 1);
+        EXPECT_TRUE(vm.rangeNote().isEmpty()) << c.what;
+    }
 }

@@ -143,6 +143,30 @@ TEST(CliCalendar, IcsGoesToStandardOutput) {
     EXPECT_TRUE(r.out.ends_with("END:VCALENDAR\r\n"));
 }
 
+// iCalendar dates begin on 1 January AD 1 (Gregorian): the events of a year 1 that fall
+// before it (enochA's year 1 begins in May of 1 BC, 18 of its 22 days) are left out, and
+// standard error says how many. No DTSTART or DTEND ever names year 0000.
+TEST(CliCalendar, IcsLeavesOutDaysBeforeAd1AndSaysSo) {
+    struct Case {
+        const char* rule;
+        const char* year;
+        bool leftOut;
+    };
+    for (const Case& c : {Case{"enochA", "1", true}, Case{"enochB", "1", false}, Case{"observed", "1", false},
+                          Case{"enochA", "2", false}}) {
+        const RunResult r = run({"calendar", c.year, "--ics", "--rule", c.rule, "--place", "Jerusalem"});
+        ASSERT_EQ(r.status, 0) << c.rule << " " << r.err;
+        EXPECT_EQ(r.out.find(":0000"), std::string::npos) << c.rule << " " << c.year;
+        EXPECT_NE(r.out.find("BEGIN:VEVENT"), std::string::npos) << c.rule << " " << c.year;
+        if (!c.leftOut) {
+            EXPECT_TRUE(r.err.empty()) << c.rule << " " << c.year << ": " << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.err, "caelora-sky calendar: 18 events fall before 1 January AD 1 (Gregorian), which a calendar "
+                         "file cannot hold, and were left out.\n") << c.rule;
+    }
+}
+
 TEST(CliCalendar, LeavesTheMonthRuleAsItFoundIt) {
     const RunResult r = run({"calendar", "2024", "--rule", "fixed", "--json"});
     ASSERT_EQ(r.status, 0) << r.err;

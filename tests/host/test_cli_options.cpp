@@ -25,6 +25,7 @@ TEST(CliOptions, ScreenshotWithEveryOption) {
     EXPECT_EQ(o.settingsDir, "/tmp/s");
     EXPECT_TRUE(o.shot.caption);
     EXPECT_FALSE(parseCli({"--screenshot", "a.png"}).options->shot.caption);
+    EXPECT_EQ(parseCli({"--screenshot", "a.png", "--fov", "0.5"}).options->shot.fov, 0.5);  // the narrowest field
 }
 
 TEST(CliOptions, PlaceNamesAndModes) {
@@ -38,6 +39,11 @@ TEST(CliOptions, PlaceNamesAndModes) {
     EXPECT_FALSE(p.options->shot.latLon);
     EXPECT_EQ(parseCli({"--screenshot", "a.png", "--story", "13"}).options->story, 13);
     EXPECT_FALSE(p.options->story);
+    // The window may open straight into the story.
+    const CliParse story = parseCli({"--story", "3"});
+    ASSERT_TRUE(story.options);
+    EXPECT_EQ(story.options->mode, CliOptions::Mode::window);
+    EXPECT_EQ(story.options->story, 3);
 }
 
 TEST(CliOptions, BadArgumentsNameThemselves) {
@@ -53,11 +59,22 @@ TEST(CliOptions, BadArgumentsNameThemselves) {
         {{"--screenshot", "a.png", "--place", "95,10"}, "--place"},
         {{"--screenshot", "a.png", "--at", "2026-13-01T10:00"}, "--at"},
         {{"--screenshot", "a.png", "--at", "2026-01-01 10:00"}, "--at"},
+        {{"--screenshot", "a.png", "--at", "2024-02-30T12:00"}, "--at"},
+        {{"--screenshot", "a.png", "--at", "2023-02-29T12:00"}, "--at"},
+        {{"--screenshot", "a.png", "--at", "2024-04-31T12:00"}, "--at"},
+        {{"--screenshot", "a.png", "--at", "1582-10-10T12:00"}, "--at"},
+        {{"--screenshot", "a.png", "--place", "nan,nan"}, "--place"},
+        {{"--screenshot", "a.png", "--place", "inf,0"}, "--place"},
+        {{"--screenshot", "a.png", "--place", "31.7, -infinity"}, "--place"},
+        {{"--screenshot", "a.png", "--place", "10,181"}, "--place"},
+        {{"--screenshot", "a.png", "--place", "1e999,0"}, "--place"},
         {{"--screenshot", "a.png", "--view", "sideways"}, "--view"},
         {{"--open"}, "--open"},
         {{"--open", "timessec"}, "--open"},  // only with --screenshot
         {{"--screenshot", "a.png", "--alt", "100"}, "--alt"},
         {{"--screenshot", "a.png", "--fov", "abc"}, "--fov"},
+        {{"--screenshot", "a.png", "--fov", "0.4"}, "--fov"},
+        {{"--screenshot", "a.png", "--fov", "nan"}, "--fov"},
         {{"--screenshot", "a.png", "--az", "nan"}, "--az"},
         {{"--screenshot", "a.png", "--layer", "grid=maybe"}, "--layer"},
         {{"--screenshot", "a.png", "--layer", "nosuch=on"}, "--layer"},
@@ -65,7 +82,7 @@ TEST(CliOptions, BadArgumentsNameThemselves) {
         {{"--place", "London"}, "--place"},  // only with --screenshot
         {{"--screenshot", "a.png", "--story", "14"}, "--story"},
         {{"--screenshot", "a.png", "--story", "2.5"}, "--story"},
-        {{"--story", "3"}, "--story"},  // only with --screenshot
+        {{"--story", "-1"}, "--story"},
         {{"--caption"}, "--caption"},
     };
     for (const Case& c : cases) {

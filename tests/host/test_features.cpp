@@ -28,6 +28,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace caelora;
@@ -55,6 +56,7 @@ TEST(TravelInProgram, SceneRowKeysAndLookList) {
     AppFixture f;
     ViewModel& vm = f.app.vm();
     vm.setReduceMotion(true);
+    QTest::mouseClick(f.app.panel().section("jumpsec")->header(), Qt::LeftButton);  // its rows are built as it opens
     QWidget* row = f.named<QWidget>("row_2");  // Crux over Jerusalem
     row->setFocus();
     QTest::keyClick(row, Qt::Key_Return);

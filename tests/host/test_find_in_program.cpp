@@ -2,8 +2,10 @@
 // back), Escape from the sky closes its list, and a choice turns the view inside the glide of
 // Skies to Visit.
 #include "host/features.h"
+#include "panels/find/find_panel.h"
 #include "panels/skies/skies_panel.h"
 
+#include "app/frame_loop.h"
 #include "app/main_window.h"
 #include "app/side_panel.h"
 #include "app/sky_app.h"
@@ -14,11 +16,15 @@
 #include "skylib/stars.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
 
 using namespace caelora;
 
@@ -68,4 +74,45 @@ TEST(FindInProgram, CtrlFEscapeAndAGlideToTheStar) {
     ASSERT_GT(want.alt, 0);
     EXPECT_NEAR(vm.state().az, want.az, 1e-6);
     EXPECT_NEAR(vm.state().alt, want.alt, 1e-6);
+}
+
+// A page of emoji pasted into the Find field, then more typed: the field keeps a name's length,
+// the answer comes at once, and with the field still focused the frame loop goes to sleep.
+TEST(FindInProgram, AHugeQueryIsCutAndTheLoopSleepsAfterIt) {
+    QTemporaryDir dir;
+    Catalogue cat = loadEmbeddedCatalogue();
+    SkyApp app{cat, AppOptions{dir.path(), true}};
+    installFeatures(app, programFeatures());
+    app.start();
+    app.loop().start();  // as the program starts it; a headless start leaves the timer off
+    app.window().resize(1440, 900);
+    app.window().show();
+    QApplication::setActiveWindow(&app.window());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.window()));
+    auto* field = app.window().findChild<QLineEdit*>("find");
+    QWidget* sky = app.window().findChild<QWidget*>("c");
+    ASSERT_TRUE(field && sky);
+
+    sky->setFocus();
+    QTest::keyClick(sky, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(field->hasFocus());
+    QString page;
+    for (int i = 0; i < 5000; ++i) page += QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600
+    QApplication::clipboard()->setText(page);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(field, QString(300, QChar('x')));
+    EXPECT_GT(field->text().size(), 0);
+    EXPECT_LE(field->text().size(), FIND_MAX_CHARS);
+    EXPECT_TRUE(field->hasFocus());
+
+    FrameLoop& loop = app.loop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !loop.nextPassIn(); }, 5000)) << "the loop never sleeps";
+    const int pictures = loop.picturesDrawn();
+    const std::clock_t cpu0 = std::clock();
+    QTest::qWait(1000);
+    std::printf("processor time in one second with the field focused: %.0f ms\n",
+                1000.0 * double(std::clock() - cpu0) / CLOCKS_PER_SEC);
+    EXPECT_EQ(loop.picturesDrawn(), pictures);
+    EXPECT_FALSE(loop.nextPassIn());
+    EXPECT_TRUE(field->hasFocus());
 }

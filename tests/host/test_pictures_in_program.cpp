@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -23,6 +24,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 using namespace caelora;
 
@@ -51,12 +56,13 @@ struct Program {
         return w;
     }
     // Clicks "Save picture" and accepts its dialog for `path`; returns the folder it offered.
-    QString saveAs(const QString& path) {
+    QString saveAs(const QString& path, bool replace = false) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the last dialog
         named<QPushButton>("savepic")->click();
         auto* dlg = named<QFileDialog>("savedlg");
         if (!dlg) return {};
         const QString offered = QFileInfo(dlg->selectedFiles().value(0)).absolutePath();
+        if (replace) dlg->setOption(QFileDialog::DontConfirmOverwrite);  // as if "Replace" were answered
         dlg->selectFile(path);
         static_cast<QDialog*>(dlg)->accept();  // as the Save button does
         return offered;
@@ -114,6 +120,43 @@ TEST(PicturesInProgram, SavedWhereChosenWithTheirTextsTheFolderRemembered) {
     ASSERT_FALSE(changed.isEmpty()) << "the caption is drawn on the first picture only";
     EXPECT_GT(changed.left(), a.width() / 2);
     EXPECT_GT(changed.top(), a.height() / 2);
+}
+
+// A write that fails half-way (here over the file-size limit, as a full disk would) keeps the
+// picture that was there, leaves no temporary file and says why beside the button.
+TEST(PicturesInProgram, AFailedSaveKeepsTheOldPictureAndSaysWhyBesideTheButton) {
+    Program p;
+    QTemporaryDir out;
+    const QString path = QDir(out.path()).filePath("sky.png");
+    const QByteArray old = "the picture saved before";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = was;
+    small.rlim_cur = 16384;  // far below the picture, above the settings file
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    p.saveAs(path, true);
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, oldHandler);
+
+    auto* note = p.named<QLabel>("savenote");
+    EXPECT_EQ(note->text(), "Could not save the picture: write: File too large");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sky.png"});
+
+    // Beside the button, in sight with it.
+    auto* button = p.named<QPushButton>("savepic");
+    EXPECT_TRUE(note->isVisible());
+    const QRect b(button->mapTo(&p.app.window(), QPoint()), button->size());
+    const QRect n(note->mapTo(&p.app.window(), QPoint()), note->size());
+    EXPECT_LT(n.top() - b.bottom(), 60) << "the note is far below the button";
 }
 
 TEST(PicturesInProgram, UnderTheRedNightTheWholeWindowIsRed) {

@@ -1,4 +1,7 @@
 // The whole program run headless: `caelora --screenshot` writes a PNG of the window.
+#include "app/file_commit.h"
+#include "app/screenshot.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -7,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+
+using namespace caelora;
 
 namespace {
 
@@ -80,6 +86,14 @@ TEST(Screenshot, BadArgumentExitsTwoAndNamesIt) {
     const ProcessRun unknown = runCaelora({"--screenshot", "x.png", "--place", "Nowhere-at-all-zz"});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(unknown.err.contains("--place")) << unknown.err.toStdString();
+    // No 30 February becoming 1 March, no "nan" finding Nanjing.
+    const ProcessRun day = runCaelora({"--screenshot", "x.png", "--at", "2024-02-30T12:00"});
+    EXPECT_EQ(day.exitCode, 2);
+    EXPECT_TRUE(day.err.contains("--at: no such day")) << day.err.toStdString();
+    const ProcessRun nan = runCaelora({"--screenshot", "x.png", "--place", "nan,nan"});
+    EXPECT_EQ(nan.exitCode, 2);
+    EXPECT_TRUE(nan.err.contains("--place: latitude must be a number")) << nan.err.toStdString();
+    EXPECT_FALSE(QFile::exists("x.png"));
 }
 
 // Qt takes its own arguments before ours are read: a style or platform choice does not stop
@@ -104,11 +118,61 @@ TEST(Screenshot, HelpExitsZero) {
     EXPECT_TRUE(r.out.contains("--screenshot"));
 }
 
-TEST(Screenshot, UnwritableTargetIsAFailedRun) {
+// A target that cannot be written is a failed run that says why in the system's words.
+TEST(Screenshot, UnwritableTargetIsAFailedRunWithTheRealReason) {
     QTemporaryDir dir;
     const ProcessRun r = runCaelora({"--screenshot", dir.filePath("no/such/folder/x.png"), "--settings", dir.path()});
     EXPECT_EQ(r.exitCode, 101);
     EXPECT_TRUE(r.err.contains("error while running Caelora: cannot write")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("No such file or directory")) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("Unknown error")) << r.err.toStdString();
+}
+
+// An existing picture is replaced whole through a temporary file beside it, none left over.
+TEST(Screenshot, ReplacesAnExistingPictureWhole) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath("sky.png");
+    {
+        QFile old(png);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old picture");
+    }
+    const ProcessRun r = runCaelora({"--screenshot", png, "--size", "900x600", "--settings", dir.filePath("s")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QImage(png).size(), QSize(900, 600));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sky.png"});
+}
+
+// A disk that fills up part-way keeps the old picture as it was, and the error says what failed.
+TEST(Screenshot, AFailedWriteKeepsTheOldPicture) {
+    class FullDisk : public FileWriteOps {
+    public:
+        qint64 write(QFileDevice& f, const char* data, qint64 size) override {
+            if (calls_++ == 0) return FileWriteOps::write(f, data, std::max<qint64>(1, size / 2));
+            return -1;
+        }
+
+    private:
+        int calls_ = 0;
+    } full;
+    QTemporaryDir dir;
+    const QString png = dir.filePath("sky.png");
+    {
+        QFile old(png);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old picture");
+    }
+    QImage img(320, 200, QImage::Format_RGB32);
+    img.fill(Qt::darkBlue);
+    const auto err = writeScreenshot(img, png, full);
+    ASSERT_TRUE(err);
+    EXPECT_TRUE(err->startsWith("cannot write " + png + ": write")) << err->toStdString();
+    QFile old(png);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the old picture");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sky.png"});
+    EXPECT_FALSE(writeScreenshot(img, png, diskWriteOps()));
+    EXPECT_EQ(QImage(png).size(), QSize(320, 200));
 }
 
 TEST(Screenshot, ListIdsPrintsTheWindowsControls) {

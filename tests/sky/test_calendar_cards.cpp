@@ -102,6 +102,32 @@ TEST(CalendarCards, AnchorsUnderEachRuleGiveTheEnginesDayDifferences) {
     }
 }
 
+TEST(CalendarCards, TheNightIsWordedFromTheSunsRealHeight) {
+    sky::FestivalList F;
+    F.yr.Y = 2024;
+    F.yr.rule = "observed";
+    F.yr.equinox = sky::jdFromCal(2024, 3, 20, 3.0);
+    F.yr.months[0] = {1, 2460390.0, dayOf(2024, 4, 8), dayOf(2024, 4, 9), 0.25};
+    const sky::FestivalRecord f{"passovernight", "Passover night", "Exodus 12:8", 1, 14, dayOf(2024, 4, 22), "night"};
+    F.list.push_back(f);
+    struct Case {
+        std::optional<double> sunAlt;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {std::nullopt, "Shown: just after sunset on the night that ends the day."},
+        {-3.2, "Shown: just after sunset on the night that ends the day."},
+        {-11.6, "Shown: the dusk of the night that ends the day, with the Sun 12° below the horizon."},
+        {-25.0, "Shown: the dark of the night that ends the day, with the Sun 25° below the horizon."},
+    };
+    for (const Case& c : cases) {
+        FeastSky sky;
+        sky.sunAlt = c.sunAlt;
+        const std::string note = festCard(f, F, sky, nullptr, "Jerusalem", 31.78, 35.21).note;
+        EXPECT_NE(note.find(c.shown), std::string::npos) << note;
+    }
+}
+
 TEST(CalendarCards, AFallbackMonthIsNotASightingAndTheEquinoxIsThePlacesDay) {
     sky::FestivalList F;
     F.yr.Y = 2024;

@@ -116,12 +116,16 @@ TEST(ViewBox, WholeViewOutsideTheStory) {
     EXPECT_DOUBLE_EQ(vb.right, 0);
 }
 
-TEST(ViewBox, StoryChapterLeavesTapeAndCaption) {
+// The chapter's figures are framed between the strip (or the tape) and the caption, never under either.
+TEST(ViewBox, StoryChapterLeavesTapeStripAndCaption) {
     ViewBox vb;
     updateViewBox(vb, 1200, 800, {true, 200, false});
-    EXPECT_DOUBLE_EQ(vb.h, 800 - 34 - 130);
+    EXPECT_DOUBLE_EQ(vb.h, 800 - 34 - 200);
     EXPECT_DOUBLE_EQ(vb.cy, 34 + vb.h / 2);
     EXPECT_DOUBLE_EQ(vb.cx, 600);
+    updateViewBox(vb, 560, 600, {true, 170, false, 80});  // a strip wrapped onto three rows
+    EXPECT_DOUBLE_EQ(vb.h, 600 - 80 - 170);
+    EXPECT_DOUBLE_EQ(vb.cy, 80 + vb.h / 2);
 }
 
 TEST(ViewBox, DrawerSlidesOverAboutThirtyPictures) {

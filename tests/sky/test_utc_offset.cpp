@@ -17,8 +17,9 @@ TEST(UtcOffset, ShownAsHoursAndMinutesWithATrueMinus) {
         {-4, "\u22124:00"},
         {-3.5, "\u22123:30"},
         {14, "+14:00"},
-        {-0.13 / 15, "\u22120:00:31"},   // London's Sun time: 31.2 s behind
-        {35.21 / 15, "+2:20:50"},        // Jerusalem's Sun time
+        {-0.13 / 15, "\u22120:01"},      // London's Sun time: 31.2 s behind
+        {35.21 / 15, "+2:21"},           // Jerusalem's Sun time, 2:20:50
+        {-0.1 / 15, "+0:00"},            // 24 s: no minus on what reads as zero
         {-1e-9, "+0:00"},                // no minus on a zero
     };
     for (const Case& c : cases) EXPECT_EQ(formatUtcOffset(c.hours), c.shown) << c.hours;
@@ -40,7 +41,7 @@ TEST(UtcOffset, ReadsWhatItShowsAndPlainHours) {
         EXPECT_NEAR(*v, c.hours, 1e-12) << c.text;
     }
     for (double h : {5.5, -4.0, -0.13 / 15, 12.75})
-        EXPECT_NEAR(*parseUtcOffset(formatUtcOffset(h)), h, 0.5 / 3600) << h;
+        EXPECT_NEAR(*parseUtcOffset(formatUtcOffset(h)), h, 0.5 / 60) << h;  // to the minute shown
 }
 
 TEST(UtcOffset, RefusesAnythingElse) {

@@ -20,7 +20,10 @@ TEST(Pointer, DragFollowsThePointer) {
 }
 
 TEST(Pointer, ZoomLimits) {
-    EXPECT_EQ(wheelFov(12, -1000), 12);  // no wheel turn zooms past 12°
+    EXPECT_EQ(wheelFov(0.5, -1000), 0.5);  // no wheel turn zooms past half a degree
+    EXPECT_EQ(wheelFov(2, -100000), 0.5);
+    EXPECT_NEAR(wheelFov(12, -100), 12 * std::exp(-0.12), 1e-9);
+    EXPECT_EQ(pinchFov(1, 100, 1000), 0.5);
     EXPECT_EQ(wheelFov(160, 5000), 170);
     EXPECT_NEAR(wheelFov(100, 100), 100 * std::exp(0.12), 1e-9);
     EXPECT_NEAR(pinchFov(100, 200, 400), 50, 1e-9);

@@ -7,7 +7,9 @@
 #include <QPainterPath>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 using namespace caelora;
@@ -189,4 +191,46 @@ TEST(Crossfade, SmoothstepFromTheLastPicture) {
         EXPECT_FALSE(xf.draw(p, 1650));
     }
     EXPECT_NEAR(qRed(next.pixel(5, 5)), 128, 2);
+}
+
+// Zoomed to a 1° camera, the Sun's path and a small circle of altitude cross the view: each is
+// drawn across it, smooth (short steps) and clipped near its edges, though their samples lie
+// degrees apart, thousands of pixels outside.
+TEST(Polyline, CrossesANarrowFieldSmoothlyAndClipped) {
+    for (const double alt : {0.0, 30.0}) {
+        PathRecorder rec(400, 200);
+        LabelCache labels;
+        const Projection cam = Projection::camera(100, alt, 1, {200, 100, 400, 200, 0});
+        {
+            QPainter p(&rec);
+            Canvas c{p, 400, 200, 1, labels};
+            polyline(c, [alt](double t, sky::Vec3& h) { h = hv(alt, 360 * t); return true; }, 120, Qt::white, 1, 1, cam);
+        }
+        ASSERT_EQ(rec.paths().size(), 1u) << alt;
+        const QPainterPath& path = rec.paths()[0];
+        double minX = 1e9, maxX = -1e9;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            EXPECT_GE(e.x, -LINE_MARGIN - 1e-6) << alt;
+            EXPECT_LE(e.x, 400 + LINE_MARGIN + 1e-6) << alt;
+            EXPECT_NEAR(e.y, 100, alt == 0 ? 0.5 : 2) << "the circle runs through the view's middle, alt " << alt;
+            minX = std::min(minX, e.x);
+            maxX = std::max(maxX, e.x);
+            if (e.isLineTo()) EXPECT_LT(std::abs(e.x - path.elementAt(i - 1).x), 30) << alt;
+        }
+        EXPECT_LT(minX, 0) << alt;
+        EXPECT_GT(maxX, 400) << alt;
+    }
+}
+
+TEST(ClipSegment, KeepsThePartInsideTheBox) {
+    double x1 = -100, y1 = 50, x2 = 500, y2 = 50;
+    ASSERT_TRUE(clipSegment(x1, y1, x2, y2, 0, 0, 400, 200));
+    EXPECT_DOUBLE_EQ(x1, 0);
+    EXPECT_DOUBLE_EQ(x2, 400);
+    double a = -100, b = -100, c = -50, d = -10;
+    EXPECT_FALSE(clipSegment(a, b, c, d, 0, 0, 400, 200));
+    double p = 10, q = 10, r = 20, s = 30;
+    ASSERT_TRUE(clipSegment(p, q, r, s, 0, 0, 400, 200));
+    EXPECT_EQ(std::tuple(p, q, r, s), std::tuple(10.0, 10.0, 20.0, 30.0));
 }

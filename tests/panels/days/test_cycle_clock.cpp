@@ -4,6 +4,8 @@
 
 #include "skylib/calendar.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace caelora;
@@ -80,4 +82,17 @@ TEST(CycleClock, AFaceIsRepaintedOnlyWhenItsHandMovedAQuarterDegree) {
     EXPECT_EQ(dial.repaints(), 4);
     dial.setReading(0.0002, false);  // across the top: 0.11°
     EXPECT_EQ(dial.repaints(), 4);
+}
+
+TEST(CycleClock, CountsHaveThousandsSeparatorsAndATrueMinus) {
+    // 2,000 years after the creation epoch, and 2,000 years before it.
+    const double span = 2000 * 365.25;
+    const auto after = cycleDials(at(347997.5 + span, 35.23), false);
+    EXPECT_TRUE(after[0].count.startsWith("day 730,500")) << after[0].count.toStdString();
+    EXPECT_TRUE(after[2].count.contains(QRegularExpression("^lunation 24,7\\d\\d$"))) << after[2].count.toStdString();
+    const auto before = cycleDials(at(347997.5 - span, 35.23), false);
+    EXPECT_EQ(before[0].count, QString::fromUtf8("day \u2212730,500"));
+    EXPECT_TRUE(before[3].count.startsWith(QString::fromUtf8("year \u22122,0"))) << before[3].count.toStdString();
+    for (const auto& dials : {after, before})
+        for (const DialReading& r : dials) EXPECT_FALSE(r.count.contains('-')) << r.count.toStdString();
 }

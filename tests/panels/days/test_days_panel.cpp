@@ -81,7 +81,7 @@ TEST(DaysHud, TheDateBlockInTheSkyAndInADiagramView) {
     renderWindow(*f.app);
     auto* hud = f.named<QLabel>("hud");
     EXPECT_TRUE(text(hud).contains("1 Jun AD 2024, 15:00")) << text(hud).toStdString();
-    EXPECT_TRUE(text(hud).contains("UT+3 · Gregorian calendar"));
+    EXPECT_TRUE(text(hud).contains("UT+3:00 · Gregorian calendar"));
     EXPECT_TRUE(text(hud).contains("31.78°, 35.23° · Sun ")) << text(hud).toStdString();
 
     // A diagram view's pass rewrites it too (its picture may be empty).
@@ -101,10 +101,12 @@ TEST(DaysHud, LinesOfTheBlock) {
     HudInput in;
     in.local = localMinute(sky::jdFromCal(1582, 10, 4, 12), 0);
     in.offsetH = -4;
-    EXPECT_EQ(hudClockLine(in), "UT-4 · Julian calendar");
+    EXPECT_EQ(hudClockLine(in), "UT\u22124:00 · Julian calendar");
     in.offsetH = 5.5;
     in.local = localMinute(sky::jdFromCal(1582, 10, 15, 12), 0);
-    EXPECT_EQ(hudClockLine(in), "UT+5.5 · Gregorian calendar");
+    EXPECT_EQ(hudClockLine(in), "UT+5:30 · Gregorian calendar");
+    in.offsetH = 35.21 / 15;  // Jerusalem's Sun time, 2:20:50, as the Hours from UTC field shows it
+    EXPECT_EQ(hudClockLine(in), "UT+2:21 · Gregorian calendar");
     in.sunTime = true;
     EXPECT_EQ(hudClockLine(in), "local solar time · Gregorian calendar");
 
@@ -129,6 +131,14 @@ TEST(DaysHud, LinesOfTheBlock) {
     EXPECT_TRUE(w[0].startsWith("This far back the Moon and planets are estimates"));
     EXPECT_TRUE(w[1].contains("uncertain by about 25 minutes")) << w[1].toStdString();
     EXPECT_TRUE(w[1].contains("shift by about 0.2°")) << w[1].toStdString();
+
+    // An hour of Delta T: under a minute of doubt and no Moon clause ("0.0°").
+    in.year = 1000;
+    in.deltaTSec = 4000;
+    const QStringList near = hudWarnings(in);
+    ASSERT_EQ(near.size(), 1);
+    EXPECT_TRUE(near[0].contains("uncertain by about 1 minute. The stars stay where they are, and eclipse")) << near[0].toStdString();
+    EXPECT_FALSE(near[0].contains("Moon")) << near[0].toStdString();
 }
 
 TEST(DaysPanelTest, BadStoredKeysReadAsDefaults) {
@@ -256,6 +266,11 @@ TEST(MyDaysTest, SavingFromTheEditorsChecksEveryField) {
     EXPECT_EQ(list[0].name, "The day things shifted, 31.78;35.21");
     EXPECT_EQ(list[0].when, "1 Mar AD 2020, 20:00");
     EXPECT_EQ(list[1].when, "28 Feb AD 1990");
+    // Typed coordinates keep both numbers in the name and the place, not the first alone.
+    EXPECT_EQ(list[1].name, "My birthday, 31.78, 35.21");
+    EXPECT_EQ(list[1].place, "31.78, 35.21");
+    EXPECT_DOUBLE_EQ(list[1].lat, 31.78);
+    EXPECT_DOUBLE_EQ(list[1].lon, 35.21);
     EXPECT_TRUE(f.my().storyOn());
     EXPECT_EQ(f.app->store().get("story"), "{\"on\":true}");
 
@@ -319,6 +334,8 @@ TEST(MyDaysTest, ASearchedCityIn1850KeepsItsSunTime) {
     EXPECT_TRUE(place->text().startsWith("Jerusalem")) << place->text().toStdString();
     EXPECT_TRUE(f.named<QWidget>("stres-turn")->isHidden());
     f.named<QLineEdit>("stdate-turn")->setText("1850-06-01");
+    // The click lands where the button is on screen: the panel's pending layout first.
+    QCoreApplication::processEvents();
     QTest::mouseClick(f.named<QPushButton>("stsave-turn"), Qt::LeftButton);
     EXPECT_EQ(f.named<QLabel>("stnote-turn")->text(), "Saved.");
     const SavedMoment* m = f.app->services().find<SavedView>()->list().withRole(Role::turn);

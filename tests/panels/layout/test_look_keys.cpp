@@ -33,6 +33,10 @@ TEST(LookKeys, KeysAndModifiers) {
         {Qt::Key_Home, Qt::NoModifier, LookKey::home},     {Qt::Key_Up, Qt::ShiftModifier, std::nullopt},
         {Qt::Key_Plus, Qt::ControlModifier, std::nullopt}, {Qt::Key_Minus, Qt::AltModifier, std::nullopt},
         {Qt::Key_Left, Qt::NoModifier, std::nullopt},      {Qt::Key_PageUp, Qt::NoModifier, std::nullopt},
+        {Qt::Key_Left, Qt::ShiftModifier, LookKey::turnLeft},   {Qt::Key_Right, Qt::ShiftModifier, LookKey::turnRight},
+        {Qt::Key_A, Qt::NoModifier, LookKey::turnLeft},         {Qt::Key_D, Qt::NoModifier, LookKey::turnRight},
+        {Qt::Key_Right, Qt::NoModifier, std::nullopt},          {Qt::Key_D, Qt::ControlModifier, std::nullopt},
+        {Qt::Key_Left, Qt::ShiftModifier | Qt::AltModifier, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(lookKey(c.key, c.mods), c.want) << c.key << " " << c.mods;
 }
@@ -97,6 +101,27 @@ TEST_F(LookKeysTest, ZoomRaiseLowerAndHome) {
     EXPECT_EQ(vm.state().az, HOME_AZ);
     EXPECT_EQ(vm.state().alt, HOME_ALT);
     EXPECT_EQ(vm.state().fov, HOME_FOV);
+}
+
+TEST_F(LookKeysTest, TurnLeftAndRightAcrossNorth) {
+    // Facing azimuth 30 with a 100° field: a tenth of the field a press, through north.
+    QTest::keyClick(sky, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_NEAR(vm.state().az, 40, 1e-9);
+    QTest::keyClick(sky, Qt::Key_A);
+    QTest::keyClick(sky, Qt::Key_A);
+    QTest::keyClick(sky, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(sky, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_NEAR(vm.state().az, 0, 1e-9);
+    QTest::keyClick(sky, Qt::Key_A);
+    EXPECT_NEAR(vm.state().az, 350, 1e-9);
+    QTest::keyClick(sky, Qt::Key_D);
+    EXPECT_NEAR(vm.state().az, 0, 1e-9);
+    EXPECT_NEAR(vm.state().alt, 45, 1e-9);
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_D);
+    EXPECT_EQ(field->text(), "d");
+    EXPECT_NEAR(vm.state().az, 0, 1e-9);
 }
 
 TEST_F(LookKeysTest, LeftToTextFieldsOtherViewsAndTheStory) {

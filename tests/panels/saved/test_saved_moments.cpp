@@ -1,4 +1,4 @@
-// The saved list: its cap, renames, roles, the stored form and what loading drops, and the
+// The saved list: no cap, renames, roles, the stored form and what loading drops, and the
 // one-time carry-over of the older personal dates.
 #include "panels/saved/saved_moments.h"
 
@@ -26,28 +26,71 @@ SavedMoment moment(const std::string& name, double jd = 2461000.5) {
 
 } // namespace
 
-TEST(SavedList, TheTwoHundredAndFirstMomentDropsTheOldest) {
+// Nothing falls off a long list: the user's moments, tagged or not, stay until removed.
+TEST(SavedList, BeyondTwoHundredNothingFallsOff) {
     SavedList l;
-    for (int i = 0; i < 201; ++i) l.insertFront(moment("m" + std::to_string(i)));
-    ASSERT_EQ(l.size(), SAVED_MAX);
-    EXPECT_EQ(l[0].name, "m200");
-    EXPECT_EQ(l[SAVED_MAX - 1].name, "m1");  // "m0" fell off
+    for (int i = 0; i < 203; ++i) l.insertFront(moment("m" + std::to_string(i)));
+    l.setRole(202, Role::birth);  // "m0"
+    l.insertFront(moment("m203"));
+    ASSERT_EQ(l.size(), 204u);
+    EXPECT_EQ(l[0].name, "m203");
+    EXPECT_EQ(l[203].name, "m0");
+    ASSERT_NE(l.withRole(Role::birth), nullptr);
+    EXPECT_EQ(l.withRole(Role::birth)->name, "m0");
+    EXPECT_EQ(SavedList::fromJson(l.toJson()).size(), 204u);
 }
 
-TEST(SavedList, AFullListKeepsItsRoledMoments) {
-    // The two oldest carry the roles: the oldest plain moment goes instead, every time.
-    SavedList l;
-    for (int i = 0; i < 200; ++i) l.insertFront(moment("m" + std::to_string(i)));
-    l.setRole(SAVED_MAX - 1, Role::birth);  // "m0"
-    l.setRole(SAVED_MAX - 2, Role::turn);   // "m1"
-    for (int i = 200; i < 203; ++i) l.insertFront(moment("m" + std::to_string(i)));
-    ASSERT_EQ(l.size(), SAVED_MAX);
-    EXPECT_EQ(l[0].name, "m202");
-    ASSERT_NE(l.withRole(Role::birth), nullptr);
-    ASSERT_NE(l.withRole(Role::turn), nullptr);
-    EXPECT_EQ(l.withRole(Role::birth)->name, "m0");
-    EXPECT_EQ(l.withRole(Role::turn)->name, "m1");
-    EXPECT_EQ(l[SAVED_MAX - 3].name, "m5");  // m2, m3 and m4 fell off
+// An entry the list cannot show is written back as it was stored, where it stood, through
+// inserts, removals, renames and roles; so is the damaged rest of a list.
+TEST(SavedList, UnreadEntriesGoBackAsStored) {
+    const std::string good1 = R"({"name":"a","lat":1,"lon":2,"jd":2451545})";
+    const std::string good2 = R"({"name":"b","lat":3,"lon":4,"jd":2451546})";
+    const std::string far = R"({"name":"far", "lat":1,"lon":2,"jd":1e12, "extra":[1,2]})";
+    const std::string odd = R"("x")";
+    SavedList l = SavedList::fromJson("[" + far + "," + good1 + " , " + odd + "," + good2 + "]");
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l.unreadable(), 2u);
+    std::string text = l.toJson();
+    EXPECT_NE(text.find(far + ","), std::string::npos) << text;
+    EXPECT_LT(text.find(far), text.find("\"a\""));
+    EXPECT_LT(text.find("\"a\""), text.find(odd));
+    EXPECT_LT(text.find(odd), text.find("\"b\""));
+
+    l.insertFront(moment("new"));
+    l.remove(1);  // "a"
+    l.rename(1, "b renamed");
+    l.setRole(1, Role::birth);
+    text = l.toJson();
+    const SavedList back = SavedList::fromJson(text);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].name, "new");
+    EXPECT_EQ(back[1].name, "b renamed");
+    EXPECT_EQ(back.unreadable(), 2u);
+    EXPECT_NE(text.find(far), std::string::npos) << text;
+    EXPECT_LT(text.find(odd), text.find("b renamed")) << text;
+
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t shown;
+        const char* kept;  // a piece of the damaged text that must survive a write
+    };
+    for (const Case& c : {
+             Case{"cut inside the second entry", "[" + good1 + R"(,{"lat":3,"lo)", 1, R"({\"lat\":3,\"lo)"},
+             Case{"garbage after two entries", "[" + good1 + "," + good2 + R"(,}x{"lat":5}])", 2, R"(}x{\"lat\":5})"},
+             Case{"not JSON", "{oops", 0, "{oops"},
+         }) {
+        SavedList d = SavedList::fromJson(c.text);
+        EXPECT_EQ(d.size(), c.shown) << c.what;
+        EXPECT_EQ(d.unreadable(), 1u) << c.what;
+        d.insertFront(moment("new"));
+        const std::string out = d.toJson();
+        EXPECT_NE(out.find(c.kept), std::string::npos) << c.what << ": " << out;
+        const SavedList again = SavedList::fromJson(out);
+        EXPECT_EQ(again.size(), c.shown + 1) << c.what;
+        EXPECT_EQ(again.unreadable(), 1u) << c.what;
+        EXPECT_EQ(again.toJson(), out) << c.what;
+    }
 }
 
 TEST(SavedList, RenameTrimsClipsAtEightyAndIgnoresBlanks) {
@@ -107,7 +150,7 @@ TEST(SavedList, RoundTripsThroughItsStoredForm) {
     EXPECT_EQ(back[0].when, "15 Oct AD 2026, 04:30");
 }
 
-TEST(SavedList, LoadingDropsEntriesWithoutFiniteLatLonAndJd) {
+TEST(SavedList, LoadingShowsOnlyEntriesWithFiniteLatLonAndJd) {
     struct Case {
         const char* what;
         std::optional<std::string> text;
@@ -131,9 +174,9 @@ TEST(SavedList, LoadingDropsEntriesWithoutFiniteLatLonAndJd) {
     }
 }
 
-// A stored moment outside what can be shown is dropped and counted; a date of 1e12 once ended
+// A stored moment outside what can be shown is not shown, and counted; a date of 1e12 once ended
 // the program at the click on its row. View fields are brought into range instead.
-TEST(SavedList, OutOfRangeMomentsAreDroppedAndCounted) {
+TEST(SavedList, OutOfRangeMomentsAreNotShownAndCounted) {
     const auto entry = [](const std::string& fields) {
         return std::optional<std::string>("[{\"name\":\"m\"," + fields + "}]");
     };
@@ -162,7 +205,7 @@ TEST(SavedList, OutOfRangeMomentsAreDroppedAndCounted) {
     for (const Case& c : cases) {
         const SavedList l = SavedList::fromJson(entry(c.fields));
         EXPECT_EQ(l.size(), c.kept ? 1u : 0u) << c.what;
-        EXPECT_EQ(l.dropped(), c.kept ? 0u : 1u) << c.what;
+        EXPECT_EQ(l.unreadable(), c.kept ? 0u : 1u) << c.what;
     }
 
     const SavedList view = SavedList::fromJson(entry(place + R"("jd":2451545,"az":-90,"alt":100,"fov":500)"));
@@ -174,7 +217,7 @@ TEST(SavedList, OutOfRangeMomentsAreDroppedAndCounted) {
     const SavedList mixed = SavedList::fromJson(std::string(
         R"([{"lat":1,"lon":2,"jd":2451545},{"lat":1,"lon":2,"jd":1e12},7,{"lat":1},{"lat":3,"lon":4,"jd":2451546}])"));
     EXPECT_EQ(mixed.size(), 2u);
-    EXPECT_EQ(mixed.dropped(), 3u);
+    EXPECT_EQ(mixed.unreadable(), 3u);
 }
 
 TEST(SavedList, WhenTextReadsDayMonthYearAndClock) {

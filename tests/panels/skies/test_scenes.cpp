@@ -56,6 +56,29 @@ TEST(Scenes, EveryScenePlaceIsInThePlaceListAndEverySceneHasItsNote) {
     EXPECT_EQ(cross.ref, "Mark 15:33–37 · John 19:30");
 }
 
+TEST(Scenes, TheOrlandoTourIsTodayAndNamesTheClockInForce) {
+    struct Case {
+        QDate today;
+        const char* title;
+    };
+    const Case cases[] = {
+        {QDate(2026, 12, 17), "Orlando, 4:30 am today (EST)"},
+        {QDate(2026, 7, 1), "Orlando, 4:30 am today (EDT)"},
+        {QDate(2026, 3, 8), "Orlando, 4:30 am today (EDT)"},  // after the 2:00 change that morning
+        {QDate(2026, 11, 1), "Orlando, 4:30 am today (EST)"}, // after the 2:00 change back
+    };
+    for (const Case& c : cases) {
+        const auto groups = builtinSceneGroups(fileNotes(), c.today);
+        const Scene& s = groups[0].items[0];
+        EXPECT_EQ(s.t, c.title) << c.today.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(QDate(s.y, s.m, s.d), c.today);
+        EXPECT_TRUE(s.zoneClock);
+    }
+    // The other scenes keep the offset their clock times were written for.
+    const auto now = builtinSceneGroups(fileNotes());
+    EXPECT_FALSE(now[0].items[3].zoneClock);
+}
+
 TEST(Scenes, UnreadableNotesLeaveTheScenesWithoutCards) {
     for (const char* doc : {"", "[]", "{\"orlando-today\": 3}", "not json"}) {
         const auto groups = builtinSceneGroups(parseSceneNotes(doc));
@@ -118,7 +141,8 @@ TEST(ApplyScenario, WithoutOwnFramingKeepsTheUsersViewButSetsPlaceTimeAndHeading
 }
 
 // The scenes' clock times were written for each place's listed fixed offset (or its Sun time):
-// every scene lands on that instant, whatever zone its place follows when chosen by hand.
+// every scene lands on that instant, whatever zone its place follows when chosen by hand. The
+// scene of today keeps the zone, so its clock reads 4:30 with that day's daylight saving.
 TEST(ApplyScenario, EverySceneLandsOnItsListedOffset) {
     ApplyFixture f;
     std::vector<const Scene*> all = flatScenes(f.groups);
@@ -128,6 +152,13 @@ TEST(ApplyScenario, EverySceneLandsOnItsListedOffset) {
         f.vm.ownFrame = own;
         for (const Scene* sc : all) {
             applyScenarioObj(f.vm, *sc);
+            if (sc->zoneClock) {
+                EXPECT_TRUE(f.vm.state().zone) << sc->t;
+                const sky::CivilDate local = f.vm.getLocal();
+                EXPECT_EQ(local.D, sc->d) << sc->t;
+                EXPECT_NEAR(local.hours, sc->h, 1e-6) << sc->t;
+                continue;
+            }
             const auto p = findPresetPlace(sc->place);
             ASSERT_TRUE(p) << sc->t;
             const double offH = sc->mode == TzMode::lmt ? p->lon / 15 : p->tz;

@@ -111,13 +111,16 @@ TEST(SkiesPanel, SavingRenamingTaggingAndRemovingAreStoredAtOnce) {
     ASSERT_EQ(saved->list().size(), SAVED_MAX);
     saved->list().rename(SAVED_MAX - 1, "the oldest");
     saved->save();  // changes made through list() are stored whole
+    auto* note = named<QLabel>(f.window, "savednote");
     QTest::mouseClick(named<QPushButton>(f.window, "savebtn"), Qt::LeftButton);  // the 201st
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(saved->list().size(), SAVED_MAX);
-    EXPECT_NE(saved->list()[SAVED_MAX - 1].name, "the oldest");
-    EXPECT_EQ(f.storedCount(), SAVED_MAX);
+    EXPECT_EQ(saved->list().size(), SAVED_MAX + 1);
+    EXPECT_EQ(saved->list()[SAVED_MAX].name, "the oldest");  // nothing falls off
+    EXPECT_EQ(f.storedCount(), SAVED_MAX + 1);
     EXPECT_EQ(saved->list()[0].name, "Orlando, Florida");
     EXPECT_FALSE(named<QLabel>(f.window, "savedempty")->isVisible());
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_TRUE(note->text().contains("201 saved moments, more than 200")) << note->text().toStdString();
 
     saved->askName = [](const QString&) { return std::optional<QString>(QString(90, 'n')); };
     QTest::mouseClick(named<QToolButton>(f.window, "rename_0"), Qt::LeftButton);
@@ -135,8 +138,9 @@ TEST(SkiesPanel, SavingRenamingTaggingAndRemovingAreStoredAtOnce) {
     EXPECT_EQ(named<QToolButton>(f.window, "role_turn_2")->toolTip(), "Mark as the day things shifted");
 
     QTest::mouseClick(named<QToolButton>(f.window, "remove_0"), Qt::LeftButton);
-    EXPECT_EQ(saved->list().size(), SAVED_MAX - 1);
-    EXPECT_EQ(f.storedCount(), SAVED_MAX - 1);
+    EXPECT_EQ(saved->list().size(), SAVED_MAX);
+    EXPECT_EQ(f.storedCount(), SAVED_MAX);
+    EXPECT_TRUE(note->isHidden());
 }
 
 TEST(SkiesPanel, TheOlderStoryDatesAreCarriedOverOnce) {
@@ -151,16 +155,18 @@ TEST(SkiesPanel, TheOlderStoryDatesAreCarriedOverOnce) {
     EXPECT_EQ(again.saved()->list().size(), 2u);
 }
 
-TEST(SkiesPanel, AnUnreadableSavedListStartsEmpty) {
+TEST(SkiesPanel, AnUnreadableSavedListStartsEmptyAndIsKept) {
     PanelFixture f;
     f.store.set("saved", "{not a list");
     f.build();
     EXPECT_EQ(f.skies->saved()->list().size(), 0u);
+    QTest::mouseClick(named<QPushButton>(f.window, "savebtn"), Qt::LeftButton);
+    EXPECT_NE(f.store.get("saved")->find("{not a list"), std::string::npos) << *f.store.get("saved");
 }
 
-// A stored moment far outside the dates shown is left out, the list says how many, and the
+// A stored moment far outside the dates shown is not shown, the list says how many, and the
 // row that is left travels without failing.
-TEST(SkiesPanel, MomentsOutOfRangeAreLeftOutAndCounted) {
+TEST(SkiesPanel, MomentsOutOfRangeAreNotShownAndCounted) {
     PanelFixture f;
     f.store.set("saved", R"([{"name":"Far future","lat":31.78,"lon":35.22,"jd":1e12},)"
                          R"({"name":"Jerusalem","lat":31.78,"lon":35.22,"jd":1733204.25},)"
@@ -171,10 +177,12 @@ TEST(SkiesPanel, MomentsOutOfRangeAreLeftOutAndCounted) {
     EXPECT_EQ(saved->list()[0].name, "Jerusalem");
     auto* note = named<QLabel>(f.window, "savednote");
     EXPECT_TRUE(note->isVisible());
-    EXPECT_EQ(note->text(), "2 saved moments were left out because their dates, places or time offsets are out of "
-                            "range (dates run from 13,001 BC to AD 12,800).");
-    EXPECT_EQ(droppedNote(1), "1 saved moment was left out because its date, place or time offset is out of range "
-                              "(dates run from 13,001 BC to AD 12,800).");
+    EXPECT_EQ(note->text(), "2 saved moments are not shown because their dates, places or time offsets are out of "
+                            "range or they are damaged (dates run from 13,001 BC to AD 12,800); they stay in your "
+                            "settings as they were.");
+    EXPECT_EQ(savedNote(1, 1), "1 saved moment is not shown because its date, place or time offset is out of range "
+                               "or it is damaged (dates run from 13,001 BC to AD 12,800); it stays in your settings "
+                               "as it was.");
 
     auto* row = named<QWidget>(f.window, "saved_0");
     row->setFocus();

@@ -4,6 +4,11 @@
 #include "panels/story/story_mode.h"
 
 #include "data/catalogue.h"
+#include "panels/holds/holds_doc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -155,8 +160,31 @@ TEST(StoryHtml, CaptionsOfTheIntroductionChaptersAndEnd) {
     in.step = 7;
     EXPECT_TRUE(story::captionHtml(cat(), in).contains("(no modern figure)"));
     in.step = 13;
-    EXPECT_TRUE(story::captionHtml(cat(), in).contains("Twelve chapters, one year of nights"));
+    const QString end = story::captionHtml(cat(), in);
+    EXPECT_TRUE(end.contains("Twelve chapters, one year of nights"));
     EXPECT_TRUE(story::captionNumber(13).isEmpty());
+    // The closing card quotes the gap the "What holds up?" card quotes ([[gap:48.4]] there).
+    for (const auto& [key, value] : holdsDocFigures(builtinHoldsDoc()))
+        if (key == "gap")
+            EXPECT_TRUE(end.contains("from Leo to Virgo, about " + QString::number(std::lround(std::stod(value))) + "°"))
+                << s(end);
+}
+
+TEST(StoryHtml, TheVersesLineNamesLexiconReferencesOnlyWhereThereAreSome) {
+    for (int step = 1; step <= 12; ++step)
+        for (const bool all : {false, true}) {
+            const QString line = story::versesLine(cat(), step, all, Translation::Bsb);
+            const auto& list = all ? cat().versesAll : cat().verses;
+            const bool any = std::any_of(list.begin(), list.end(), [step](const StoryVerse& v) {
+                return v.step == step && v.how.rfind("Ashlame: ", 0) == 0;
+            });
+            EXPECT_EQ(line.contains("Ashlame"), any) << step << ": " << s(line);
+        }
+    Catalogue withLexicon;
+    withLexicon.versesAll.push_back(StoryVerse{});
+    withLexicon.versesAll.back().step = 1;
+    withLexicon.versesAll.back().how = "Ashlame: prophecy reference for Al Zimach";
+    EXPECT_TRUE(story::versesLine(withLexicon, 1, true, Translation::Bsb).contains("then Ashlame's references"));
 }
 
 TEST(StoryHtml, ReadingPositionMergesAndSurvivesBadText) {

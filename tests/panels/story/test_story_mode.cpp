@@ -164,8 +164,12 @@ TEST(StoryMode, KeysAndANewCulminationHour) {
     EXPECT_TRUE(f.shown(f.named<QWidget>("sstate")));
     EXPECT_EQ(f.named<QPushButton>("sauto")->text(), QString::fromUtf8("▶ Auto-advance"));
     const double jd = f.vm().state().jdUT;
+    // Page Up and Page Down step the chapters, as in a book, instead of the day.
     QTest::keyClick(w, Qt::Key_PageUp);
-    EXPECT_DOUBLE_EQ(f.vm().state().jdUT, jd) << "the time keys do nothing in the story";
+    EXPECT_EQ(S.step, 0);
+    QTest::keyClick(w, Qt::Key_PageDown);
+    EXPECT_EQ(S.step, 1);
+    EXPECT_DOUBLE_EQ(f.vm().state().jdUT, jd);
 
     auto* hour = f.named<QComboBox>("shour");
     const double before = S.jds[0];

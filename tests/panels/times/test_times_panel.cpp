@@ -134,6 +134,31 @@ TEST(TimesPanel, JerusalemOnTheFirstOfJune2024) {
     for (QWidget* w : f.rowsShown()) EXPECT_NE(w->property("rowid").toString(), "pentecost");
 }
 
+// A new day that moves the Sabbath row keeps every row: the Sabbath's date, distance and jump
+// move in place, and the viewer's choice of verses stays.
+TEST(TimesPanel, WhenTheSabbathMovesItsRowMovesInPlace) {
+    TimesFixture f;
+    QWidget* sabbath = f.row("sabbath");
+    QWidget* trumpets = f.row("trumpets");
+    ASSERT_TRUE(sabbath && trumpets);
+    QTest::mouseClick(trumpets->findChild<QToolButton*>("upverses"), Qt::LeftButton);
+    const QList<QWidget*> before = f.rowsShown();
+
+    f.vm.setJd(sky::jdFromCal(2024, 6, 2, 12));
+    f.refresh();
+    EXPECT_EQ(f.rowsShown(), before);
+    EXPECT_EQ(f.row("sabbath"), sabbath);
+    EXPECT_TRUE(sabbath->findChild<QLabel*>("update")->text().startsWith("Saturday 8 Jun AD 2024"))
+        << sabbath->findChild<QLabel*>("update")->text().toStdString();
+    EXPECT_EQ(f.dist(sabbath), "in 6 days");
+    EXPECT_TRUE(sabbath->property("next").toBool());
+    EXPECT_FALSE(f.versesOpen(trumpets));
+    EXPECT_EQ(f.dist(trumpets), "in 95 days");
+
+    QTest::mouseClick(sabbath, Qt::LeftButton);
+    EXPECT_EQ(sky::calOfDay(sky::civilDay(f.vm.state().jdUT, f.vm.state().lon)).D, 7);  // the evening before
+}
+
 TEST(TimesPanel, BothChipsOffLeaveAnEmptyListWithNoNextRow) {
     TimesFixture f;
     named<QCheckBox>(f.panel, "upj")->click();

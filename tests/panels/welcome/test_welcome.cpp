@@ -422,7 +422,7 @@ TEST(Guide, TopicsListAndQuestionButtons) {
     int topics = 0;
     for (QPushButton* b : w.guide()->findChildren<QPushButton*>())
         topics += b->objectName().startsWith("gt_");
-    EXPECT_EQ(topics, 15);
+    EXPECT_EQ(topics, 16);
     // Every panel section has its topic.
     for (Section* s : p.app->panel().sections())
         EXPECT_NE(p.app->window().findChild<QWidget*>("q_" + s->objectName()), nullptr) << s->objectName().toStdString();
