@@ -207,12 +207,12 @@ constexpr EvalFunction FUNCTIONS[] = {
          return toJson(sky::riseSet(static_cast<sky::Body>(i), a.jd("jdUT"), a.lat(), a.lon()));
      }},
     // Eclipses
-    {"lunarEclipseAfter", "jdUT", [](const Args& a) { return toJson(sky::lunarEclipseAfter(a.jd("jdUT"))); }},
-    {"solarEclipseAfter", "jdUT", [](const Args& a) { return toJson(sky::solarEclipseAfter(a.jd("jdUT"))); }},
-    {"localSolarEclipseAfter", "jdUT lat lon", [](const Args& a) {
+    {"lunarEclipseAfter", "jdUT", [](const Args& a, EvalSession&) { return toJson(sky::lunarEclipseAfter(a.jd("jdUT"))); }},
+    {"solarEclipseAfter", "jdUT", [](const Args& a, EvalSession&) { return toJson(sky::solarEclipseAfter(a.jd("jdUT"))); }},
+    {"localSolarEclipseAfter", "jdUT lat lon", [](const Args& a, EvalSession&) {
          return toJson(sky::localSolarEclipseAfter(a.jd("jdUT"), a.lat(), a.lon()));
      }},
-    {"localSolarCircumstances", "jdUT lat lon", [](const Args& a) {
+    {"localSolarCircumstances", "jdUT lat lon", [](const Args& a, EvalSession&) {
          // The next solar eclipse after jdUT, as the place sees it; null when it misses the place.
          const auto l = sky::localSolarCircumstances(sky::solarEclipseAfter(a.jd("jdUT")), a.lat(), a.lon());
          return l ? toJson(*l) : Json();
